@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// Puts a drill file on disk so that a teacher can never lose one: the bytes
+// go to a temporary file beside the target, which replaces the old file only
+// when every byte was written.  On any failure the old file is untouched, no
+// temporary file is left and nothing stays open.
+class DrillFileSaver
+{
+public:
+    // Nothing on success; otherwise why the file could not be written, in
+    // Japanese, as one line for the status area.
+    static std::optional<QString> save(const QString &fileName, QByteArrayView bytes);
+
+    // The reason to show for a failure with the system's error number
+    // (0 when the failure came with none) and the system's own text.
+    static QString failureReason(const QString &fileName, int errorNumber,
+                                 const QString &systemText);
+};

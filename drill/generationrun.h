@@ -1,0 +1,63 @@
+#pragma once
+
+#include "generationstate.h"
+#include "linewriter.h"
+#include "problemprocedures.h"
+
+#include <QStringList>
+
+class UniformSource;
+class WindowOperations;
+
+struct RunOptions
+{
+    // No two problems of the file have the same pair of terms: a problem whose
+    // pair was already drawn is drawn again.
+    bool distinctPairs = false;
+};
+
+enum class RunOutcome {
+    Created,
+    CountOutOfRange,      // the Number box holds a number outside 16 bits
+    DifficultyOutOfRange, // the Nanido box does
+    TooManyDistinctPairs, // more problems asked for than there are distinct pairs
+    NotWritten,           // the file system refused; the old file is as it was
+};
+
+// The work behind the Start button: reads the three input texts, writes the
+// drill file (the header block, then one record per problem) and reports in
+// the status area.  The window owns one for its whole life and with it the
+// generation state; the run knows the window only as WindowOperations.
+//
+// The file is built in memory and put on disk in one piece by
+// DrillFileSaver, so a failed run loses nothing.  Every outcome ends with the
+// beep and the status lines that explain it.
+class GenerationRun
+{
+public:
+    // Where the status lines go, in twips within the window's client area.
+    static constexpr int statusX = 1000;
+    static constexpr int statusFirstY = 4000;
+    static constexpr int statusLineStep = 250;
+
+    GenerationRun(WindowOperations &window, UniformSource &source);
+
+    RunOutcome run(const RunOptions &options = {});
+
+    const GenerationState &state() const { return m_state; }
+
+    // How many different (term1, term2) pairs the draws can give at a difficulty.
+    static qint64 distinctPairCount(qint16 difficulty);
+
+private:
+    void writeProblems(bool distinctPairs);
+    void showStatus(const QStringList &lines);
+    RunOutcome refuse(RunOutcome outcome, const QStringList &lines);
+    QString countedName() const;
+
+    WindowOperations &m_window;
+    UniformSource &m_source;
+    GenerationState m_state;
+    LineWriter m_writer;
+    ProblemProcedures m_procedures;
+};

@@ -1,0 +1,108 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+double roundHalfToEven(double value)
+{
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction < 0.5)
+        return below;
+    if (fraction > 0.5)
+        return below + 1;
+    return std::fmod(below, 2.0) == 0.0 ? below : below + 1;
+}
+
+std::optional<qint16> toInt16(double value)
+{
+    const double rounded = roundHalfToEven(value);
+    if (!(rounded >= std::numeric_limits<qint16>::min() &&
+          rounded <= std::numeric_limits<qint16>::max()))
+        return std::nullopt;
+    return qint16(rounded);
+}
+
+namespace {
+
+// The ASCII character that a character of a number stands for, or 0 when it
+// cannot be part of a number.
+char numberCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return char(u);
+    if (u >= u'０' && u <= u'９')
+        return char('0' + (u - u'０'));
+    switch (u) {
+    case u'+':
+    case u'＋':
+        return '+';
+    case u'-':
+    case u'－':
+    case u'−':  // U+2212 MINUS SIGN
+        return '-';
+    case u'.':
+    case u'．':
+        return '.';
+    default:
+        return 0;
+    }
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+double numericValue(QStringView text)
+{
+    qsizetype next = 0;
+    auto peek = [&] { return next < text.size() ? numberCharacter(text[next]) : char(0); };
+
+    bool negative = false;
+    if (peek() == '+' || peek() == '-') {
+        negative = peek() == '-';
+        ++next;
+    }
+
+    std::string digits; // the number without its sign, in ASCII
+    bool integerPartIsZero = true;
+    while (isDigit(peek())) {
+        integerPartIsZero = integerPartIsZero && peek() == '0';
+        digits += peek();
+        ++next;
+    }
+    if (peek() == '.') {
+        digits += '.';
+        ++next;
+        while (isDigit(peek())) {
+            digits += peek();
+            ++next;
+        }
+    }
+    if (digits.empty() || digits == ".")
+        return 0.0;
+
+    double magnitude = 0.0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
+                        std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range)
+        magnitude = integerPartIsZero ? 0.0 : std::numeric_limits<double>::infinity();
+    return negative ? -magnitude : magnitude;
+}
+
+QString plainIntegerText(int value)
+{
+    return QString::number(value);
+}
+
+QString leadingSpaceIntegerText(int value)
+{
+    return value >= 0 ? u' ' + QString::number(value) : QString::number(value);
+}

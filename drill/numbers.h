@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The number helpers that the run and the problem procedures share.
+
+// The nearest integer, a tie going to the even one: 0.5 gives 0, 1.5 gives 2,
+// 2.5 gives 2, -0.5 gives 0.
+double roundHalfToEven(double value);
+
+// value rounded half to even, when the result fits in a signed 16-bit integer.
+std::optional<qint16> toInt16(double value);
+
+// The value of the number that a text begins with: an optional sign, decimal
+// digits, optionally "." and more digits; reading stops at the first character
+// that cannot continue the number, and a text that does not begin with a
+// number is 0.  Digits, signs and the point count in their full-width forms
+// too (２０, －３, １２．５), as a Japanese input method types them.
+// A number too large for a double gives an infinity of its sign.
+double numericValue(QStringView text);
+
+// 7, -3, 0
+QString plainIntegerText(int value);
+
+// " 7", " 0", "-3": a value of 0 or more gets one leading space.
+QString leadingSpaceIntegerText(int value);

@@ -1,0 +1,79 @@
+#include "problemprocedures.h"
+
+#include "drilltexts.h"
+#include "generationstate.h"
+#include "linewriter.h"
+#include "numbers.h"
+#include "uniformsource.h"
+
+#include <cmath>
+
+ProblemProcedures::ProblemProcedures(GenerationState &state, UniformSource &source,
+                                     LineWriter &writer)
+    : m_state(state), m_source(source), m_writer(writer)
+{
+}
+
+void ProblemProcedures::keisuu()
+{
+    // Each call gives one value that is used: the first a term, the second
+    // the other term, the third the praise row.  All three draw all three
+    // numbers, so a problem always consumes nine draws.
+    Ransuu();
+    m_state.term1 = m_state.randTerm;
+    Ransuu();
+    m_state.term2 = m_state.randTerm;
+    Ransuu();
+    m_state.praiseIndex = m_state.randPraise;
+}
+
+void ProblemProcedures::Ransuu()
+{
+    const double r1 = m_source.draw();
+    const auto magnitude = qint16(roundHalfToEven(std::floor(r1 * m_state.difficulty) + 1));
+
+    // Positive exactly when r2 rounds to 1, that is r2 > 0.5: a draw of
+    // exactly 0.5 rounds to the even 0 and gives a negative term.
+    const double r2 = m_source.draw();
+    const int sign = roundHalfToEven(r2) == 1.0 ? 1 : -1;
+    m_state.randTerm = qint16(sign * magnitude);
+
+    const double r3 = m_source.draw();
+    m_state.randPraise = qint16(std::floor(r3 * DrillTexts::praiseRowCount) + 1);
+}
+
+void ProblemProcedures::Keisan()
+{
+    m_state.sum = qint32(m_state.term1) + qint32(m_state.term2);
+    m_state.answerText = plainIntegerText(m_state.sum);
+}
+
+namespace {
+
+// The term as the question shows it: +5, -2, +12; a zero keeps its leading
+// space.
+QString signedTermText(qint16 term, const QString &leadingSpaceText)
+{
+    if (term > 0)
+        return u'+' + leadingSpaceText.right(leadingSpaceText.size() - 1);
+    return leadingSpaceText;
+}
+
+} // namespace
+
+void ProblemProcedures::Toi()
+{
+    m_state.term1Str = leadingSpaceIntegerText(m_state.term1);
+    m_state.term2Str = leadingSpaceIntegerText(m_state.term2);
+    m_state.term1Text = signedTermText(m_state.term1, m_state.term1Str);
+    m_state.term2Text = signedTermText(m_state.term2, m_state.term2Str);
+
+    const QString question =
+        u'(' + m_state.term1Text + u")+(" + m_state.term2Text + u") = ";
+    m_writer.writeLine(question);
+    m_writer.writeLine(u"cls");
+    m_writer.writeLine(u"@mess");
+    m_writer.writeEncodedLine(DrillTexts::encodedPraiseWord(m_state.praiseIndex));
+    m_writer.writeEncodedLine(DrillTexts::encodedKrcLine(m_state.praiseIndex));
+    m_writer.writeLine(u"@/");
+}

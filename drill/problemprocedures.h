@@ -1,0 +1,29 @@
+#pragma once
+
+class LineWriter;
+class UniformSource;
+struct GenerationState;
+
+// The four procedures that make one problem.  They take no arguments and
+// return nothing: they hand values to one another through the generation
+// state, each reading what the one before it set.  Per problem the run calls
+// keisuu, Keisan, (writes the answer line), Toi, (writes "/").
+class ProblemProcedures
+{
+public:
+    ProblemProcedures(GenerationState &state, UniformSource &source, LineWriter &writer);
+
+    // Draws the two terms and the praise row: three Ransuu calls, nine draws.
+    void keisuu();
+    // Three draws: a signed term into randTerm and a praise number into randPraise.
+    void Ransuu();
+    // The sum of the two terms and its answer text.
+    void Keisan();
+    // Writes the question line and the message block.
+    void Toi();
+
+private:
+    GenerationState &m_state;
+    UniformSource &m_source;
+    LineWriter &m_writer;
+};

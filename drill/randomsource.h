@@ -1,0 +1,31 @@
+#pragma once
+
+#include "uniformsource.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <random>
+
+// The uniform source of the real program: a 64-bit Mersenne Twister, seeded
+// from the clock on every reseed, or from a fixed seed so that a drill can be
+// made again byte for byte.
+//
+// Both the engine and the conversion to [0, 1) are fixed by this class rather
+// than left to a standard distribution, whose output differs between standard
+// libraries: the same seed gives the same draws on every platform.
+class RandomSource : public UniformSource
+{
+public:
+    RandomSource();                          // seeded from the clock
+    explicit RandomSource(quint64 fixedSeed);
+
+    void reseed() override;
+    double draw() override;
+
+private:
+    static quint64 clockSeed();
+
+    std::optional<quint64> m_fixedSeed;
+    std::mt19937_64 m_engine;
+};

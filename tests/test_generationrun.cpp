@@ -1,0 +1,372 @@
+// The run behind the Start button against a fake window: the status lines,
+// the numeric texts of the boxes, the file it writes, and what it refuses.
+
+#include "drilltexts.h"
+#include "generationrun.h"
+#include "randomsource.h"
+
+#include "drillfilecheck.h"
+#include "fakewindow.h"
+#include "qtprinters.h"
+#include "scriptedsource.h"
+#include "tempworkdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString clearHint = QStringLiteral("続けて作成するときは［クリア］をクリックしてください。");
+const QString quitHint = QStringLiteral("終わるときは［終了］をクリックしてください。");
+
+class GenerationRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(workDir.isValid()); }
+
+    TempWorkDir workDir;
+};
+
+QByteArray headerBytes()
+{
+    QByteArray header;
+    for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
+        header += DrillTexts::encodedHeaderLine(line) + "\r\n";
+    return header;
+}
+
+} // namespace
+
+TEST_F(GenerationRunTest, ATypicalRunWritesTheFileAndReportsIt)
+{
+    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+
+    EXPECT_EQ(run.run(), RunOutcome::Created);
+
+    const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
+    EXPECT_EQ(bytes.count("\r\n"), 180);
+    const DrillFileCheck check = DrillFileCheck::read(bytes);
+    ASSERT_EQ(check.error, QString());
+    ASSERT_EQ(check.problems.size(), 20);
+    for (const DrillProblem &problem : check.problems) {
+        for (int term : {problem.term1, problem.term2}) {
+            EXPECT_NE(term, 0);
+            EXPECT_LE(std::abs(term), 9);
+        }
+    }
+
+    ASSERT_EQ(window.status.size(), 3u);
+    const FakeWindow::StatusLine expected[] = {
+        {1000, 4000, u"drill1.tkm (20題)を作成しました。"_s},
+        {1000, 4250, clearHint},
+        {1000, 4500, quitHint},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(window.status[i].x, expected[i].x);
+        EXPECT_EQ(window.status[i].y, expected[i].y);
+        EXPECT_EQ(window.status[i].text, expected[i].text);
+    }
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(run.state().fileName, u"drill1.tkm");
+    EXPECT_EQ(run.state().problemCount, 20);
+    EXPECT_EQ(run.state().difficulty, 9);
+}
+
+TEST_F(GenerationRunTest, ShowsTheFirstLineWhileWritingAndReseedsBeforeTheFirstDraw)
+{
+    FakeWindow window(u"drill1"_s, u"7"_s, u"9"_s);
+    ScriptedSource source({0.3, 0.7, 0.1});
+    std::vector<FakeWindow::StatusLine> statusAtReseed;
+    long long drawsBeforeReseed = -1;
+    source.onReseed = [&] {
+        statusAtReseed = window.status;
+        drawsBeforeReseed = source.draws;
+    };
+    GenerationRun run(window, source);
+
+    run.run();
+    ASSERT_EQ(statusAtReseed.size(), 1u);
+    EXPECT_EQ(statusAtReseed[0].x, 1000);
+    EXPECT_EQ(statusAtReseed[0].y, 4000);
+    EXPECT_EQ(statusAtReseed[0].text, u"drill1.tkm (7題)を作成中");
+    EXPECT_EQ(drawsBeforeReseed, 0);
+    EXPECT_EQ(source.reseeds, 1);
+    EXPECT_EQ(source.drawsSinceReseed, 7 * 9);
+
+    window.number = u"0"_s;
+    run.run();
+    EXPECT_EQ(source.reseeds, 2); // every run reseeds, even one with no problems
+}
+
+TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
+{
+    const struct {
+        const char16_t *text;
+        int problems;
+        const char16_t *shown;
+    } cases[] = {
+        {u"", 0, u"0"},       {u"2.5", 2, u"2"}, {u"3.5", 4, u"4"}, {u"12abc", 12, u"12"},
+        {u"abc", 0, u"0"},    {u"-3", 0, u"-3"}, {u"0", 0, u"0"},   {u"２０", 20, u"20"},
+        {u"150", 150, u"150"}, // the 100 of the label is not enforced
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        FakeWindow window(u"drill1"_s, QString::fromUtf16(c.text), u"9"_s);
+        RandomSource source;
+        GenerationRun run(window, source);
+        ASSERT_EQ(run.run(), RunOutcome::Created);
+
+        const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
+        EXPECT_EQ(bytes.count("\r\n"), 20 + 8 * c.problems);
+        EXPECT_EQ(DrillFileCheck::read(bytes).problems.size(), c.problems);
+        if (c.problems == 0) {
+            EXPECT_EQ(bytes, headerBytes());
+        }
+        EXPECT_EQ(window.statusTexts().value(0),
+                  QString(u"drill1.tkm (" + QString::fromUtf16(c.shown) + u"題)を作成しました。"));
+    }
+}
+
+TEST_F(GenerationRunTest, AllBoxesEmptyWritesAHeaderOnlyFileNamedDotTkm)
+{
+    FakeWindow window;
+    ScriptedSource source({0.5});
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(TempWorkDir::read(u".tkm"_s).size(), 595);
+    EXPECT_EQ(window.statusTexts(),
+              QStringList({u".tkm (0題)を作成しました。"_s, clearHint, quitHint}));
+}
+
+TEST_F(GenerationRunTest, TheExtensionIsAlwaysAppended)
+{
+    FakeWindow window(u"a.tkm"_s, u"1"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"a.tkm.tkm"_s});
+}
+
+TEST_F(GenerationRunTest, ARecordForChosenDraws)
+{
+    // term1: floor(0.5 × 9) + 1 = 5, positive; term2: floor(0.15 × 9) + 1 = 2,
+    // negative; praise row floor(0.57 × 20) + 1 = 12.
+    FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
+    ScriptedSource source({0.5, 0.9, 0.0, 0.15, 0.2, 0.0, 0.0, 0.0, 0.57});
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+
+    const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
+    EXPECT_EQ(bytes.left(595), headerBytes());
+    EXPECT_EQ(bytes.mid(595), QByteArray::fromHex(
+                                  "33 0d0a"                                  // 3
+                                  "28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d0a" // (+5)+(-2) =
+                                  "63 6c 73 0d0a"                            // cls
+                                  "40 6d 65 73 73 0d0a"                      // @mess
+                                  "8261 8292 8281 8296 828f 8149 0d0a"       // Ｂｒａｖｏ！
+                                  "4b 52 43 20 79 61 74 74 61 32 32 20 30 20 32 34 30 0d0a"
+                                  "40 2f 0d0a" // @/
+                                  "2f 0d0a")); // /
+}
+
+TEST_F(GenerationRunTest, DifficultyOneGivesOnlyTheFourQuestionsOfOnes)
+{
+    FakeWindow window(u"ones"_s, u"400"_s, u"1"_s);
+    RandomSource source(7);
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+
+    const QList<QByteArray> lines = TempWorkDir::read(u"ones.tkm"_s).split('\n');
+    std::set<std::pair<QByteArray, QByteArray>> seen;
+    for (qsizetype at = 20; at + 1 < lines.size(); at += 8)
+        seen.insert({lines[at].chopped(1), lines[at + 1].chopped(1)});
+    const std::set<std::pair<QByteArray, QByteArray>> all = {
+        {"2", "(+1)+(+1) = "}, {"0", "(+1)+(-1) = "}, {"0", "(-1)+(+1) = "}, {"-2", "(-1)+(-1) = "}};
+    EXPECT_EQ(seen, all);
+}
+
+TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZeros)
+{
+    const struct {
+        const char16_t *difficulty;
+        int largest;
+        bool zeros;
+    } cases[] = {{u"0", 1, false}, {u"abc", 1, false}, {u"-3", 2, true}, {u"-1", 0, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.difficulty).toStdString());
+        FakeWindow window(u"d"_s, u"500"_s, QString::fromUtf16(c.difficulty));
+        RandomSource source(11);
+        GenerationRun run(window, source);
+        ASSERT_EQ(run.run(), RunOutcome::Created);
+        const DrillFileCheck check = DrillFileCheck::readFile(u"d.tkm"_s);
+        ASSERT_EQ(check.error, QString());
+        std::set<int> terms;
+        for (const DrillProblem &problem : check.problems)
+            terms.insert({problem.term1, problem.term2});
+        EXPECT_EQ(*terms.rbegin(), c.largest);
+        EXPECT_EQ(*terms.begin(), -c.largest);
+        EXPECT_EQ(terms.count(0), c.zeros ? 1u : 0u);
+    }
+    // A zero term is written with its leading space.
+    EXPECT_TRUE(TempWorkDir::read(u"d.tkm"_s).contains("( 0)+( 0) = \r\n"));
+}
+
+TEST_F(GenerationRunTest, TheAnswerIsTheTrueSumAboveSixteenBits)
+{
+    FakeWindow window(u"big"_s, u"1"_s, u"32767"_s);
+    ScriptedSource source({0x1.fffffffffffffp-1, 0.9, 0.0});
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_TRUE(TempWorkDir::read(u"big.tkm"_s).mid(595).startsWith("65534\r\n(+32767)+(+32767) = \r\n"));
+}
+
+TEST_F(GenerationRunTest, EveryRunStartsANewSequence)
+{
+    FakeWindow window(u"same"_s, u"30"_s, u"99"_s);
+    RandomSource seeded(2026);
+    GenerationRun run(window, seeded);
+    run.run();
+    const QByteArray first = TempWorkDir::read(u"same.tkm"_s);
+    run.run();
+    EXPECT_EQ(TempWorkDir::read(u"same.tkm"_s), first); // nothing carried over
+
+    RandomSource otherSeed(2027);
+    GenerationRun otherRun(window, otherSeed);
+    otherRun.run();
+    EXPECT_NE(TempWorkDir::read(u"same.tkm"_s), first);
+}
+
+TEST_F(GenerationRunTest, ASecondRunReplacesTheWholeFile)
+{
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, QByteArray(100000, 'x')));
+    FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+    const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
+    EXPECT_EQ(bytes.count("\r\n"), 28);
+    EXPECT_FALSE(bytes.contains('x'));
+    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+}
+
+TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
+{
+    const QByteArray old = "the teacher's earlier drill\r\n";
+    const struct {
+        const char16_t *number;
+        const char16_t *nanido;
+        RunOutcome outcome;
+        const char16_t *firstLine;
+    } cases[] = {
+        {u"40000", u"9", RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
+        {u"32767.5", u"9", RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
+        {u"-32769", u"9", RunOutcome::CountOutOfRange, u"問題数が小さすぎます。"},
+        {u"20", u"99999", RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。"},
+        {u"20", u"－４００００", RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.number).toStdString() + " " +
+                     QString::fromUtf16(c.nanido).toStdString());
+        ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, old));
+        FakeWindow window(u"drill1"_s, QString::fromUtf16(c.number), QString::fromUtf16(c.nanido));
+        ScriptedSource source({0.5});
+        GenerationRun run(window, source);
+
+        EXPECT_EQ(run.run(), c.outcome);
+        EXPECT_EQ(window.statusTexts(),
+                  QStringList({QString::fromUtf16(c.firstLine),
+                               u"-32768 から 32767 までの数を入れてください。"_s,
+                               u"ファイルは作成していません。"_s}));
+        EXPECT_EQ(window.status.at(2).y, 4500);
+        EXPECT_EQ(window.beeps, 1);
+        EXPECT_EQ(source.draws, 0);
+        EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), old);
+        EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+    }
+}
+
+TEST_F(GenerationRunTest, AFileThatCannotBeWrittenIsReportedAndTheNextRunWorks)
+{
+    FakeWindow window(u"missing/drill1"_s, u"5"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+
+    EXPECT_EQ(run.run(), RunOutcome::NotWritten);
+    EXPECT_EQ(window.statusTexts(),
+              QStringList({u"missing/drill1.tkm (5題)を作成できませんでした。"_s,
+                           u"フォルダ「missing」が見つかりません。"_s}));
+    EXPECT_EQ(window.status.at(1).y, 4250);
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList());
+
+    window.name = u"drill1"_s;
+    EXPECT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 5);
+    EXPECT_EQ(window.beeps, 2);
+}
+
+TEST_F(GenerationRunTest, ANameThatIsAFolderIsReportedAndTheFolderKept)
+{
+    ASSERT_TRUE(QDir().mkdir(u"drill1.tkm"_s)); // a folder where the file would go
+    FakeWindow window(u"drill1"_s, u"5"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+    EXPECT_EQ(run.run(), RunOutcome::NotWritten);
+    EXPECT_EQ(window.statusTexts(), QStringList({u"drill1.tkm (5題)を作成できませんでした。"_s,
+                                                 u"同じ名前のフォルダがあります。"_s}));
+    EXPECT_TRUE(QFileInfo(u"drill1.tkm"_s).isDir());
+}
+
+TEST(DistinctPairCount, CountsTheTermsThatTheDrawsCanGive)
+{
+    const struct {
+        qint16 difficulty;
+        qint64 pairs;
+    } cases[] = {{1, 4},   {0, 4},         {2, 16},         {9, 324},           {-1, 1},
+                 {-2, 9},  {-3, 25},       {32767, 4294705156}, {-32768, 4294836225}};
+    for (const auto &c : cases)
+        EXPECT_EQ(GenerationRun::distinctPairCount(c.difficulty), c.pairs) << c.difficulty;
+}
+
+TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
+{
+    FakeWindow window(u"distinct"_s, u"4"_s, u"1"_s);
+    RandomSource source(5);
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run({.distinctPairs = true}), RunOutcome::Created);
+    std::set<std::pair<int, int>> pairs;
+    for (const DrillProblem &problem : DrillFileCheck::readFile(u"distinct.tkm"_s).problems)
+        pairs.insert({problem.term1, problem.term2});
+    EXPECT_EQ(pairs, (std::set<std::pair<int, int>>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}));
+
+    window.number = u"324"_s;
+    window.nanido = u"9"_s;
+    ASSERT_EQ(run.run({.distinctPairs = true}), RunOutcome::Created);
+    pairs.clear();
+    const DrillFileCheck check = DrillFileCheck::readFile(u"distinct.tkm"_s);
+    for (const DrillProblem &problem : check.problems)
+        pairs.insert({problem.term1, problem.term2});
+    EXPECT_EQ(check.problems.size(), 324);
+    EXPECT_EQ(pairs.size(), 324u);
+}
+
+TEST_F(GenerationRunTest, DistinctPairsRefuseACountAboveThePool)
+{
+    ASSERT_TRUE(TempWorkDir::write(u"distinct.tkm"_s, "old"));
+    FakeWindow window(u"distinct"_s, u"5"_s, u"1"_s);
+    ScriptedSource source({0.5});
+    GenerationRun run(window, source);
+    EXPECT_EQ(run.run({.distinctPairs = true}), RunOutcome::TooManyDistinctPairs);
+    EXPECT_EQ(window.statusTexts(),
+              QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
+                           u"問題数を 4 以下にしてください。"_s, u"ファイルは作成していません。"_s}));
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(TempWorkDir::read(u"distinct.tkm"_s), "old");
+}
