@@ -1,0 +1,72 @@
+// A window left open all day: thousands of runs on one generation run object,
+// over a few file names, some of them failing.  Every file is right after its
+// run and no file descriptor is left behind.
+
+#include "generationrun.h"
+#include "randomsource.h"
+
+#include "drillfilecheck.h"
+#include "fakewindow.h"
+#include "qtprinters.h"
+#include "tempworkdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qsizetype openFileDescriptors()
+{
+    return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+}
+
+} // namespace
+
+TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
+{
+    TempWorkDir workDir;
+    ASSERT_TRUE(workDir.isValid());
+    FakeWindow window;
+    RandomSource source;
+    GenerationRun run(window, source);
+
+    // One run first, so that what is opened once for the whole program
+    // (the converter's tables) is not counted as a leak.
+    window.name = u"warm-up"_s;
+    run.run();
+    const qsizetype descriptorsBefore = openFileDescriptors();
+
+    constexpr int runs = 3000;
+    int created = 0;
+    for (int i = 0; i < runs; ++i) {
+        const int problems = i % 37;
+        const bool failing = i % 10 == 9; // a folder that does not exist
+        window.name = failing ? u"absent/drill"_s : u"drill"_s + QString::number(i % 7);
+        window.number = QString::number(problems);
+        window.nanido = QString::number(1 + i % 50);
+
+        const RunOutcome outcome = run.run();
+        if (failing) {
+            ASSERT_EQ(outcome, RunOutcome::NotWritten) << "run " << i;
+            continue;
+        }
+        ASSERT_EQ(outcome, RunOutcome::Created) << "run " << i;
+        const DrillFileCheck check = DrillFileCheck::readFile(window.name + u".tkm"_s);
+        ASSERT_EQ(check.error, QString()) << "run " << i;
+        ASSERT_EQ(check.problems.size(), problems) << "run " << i;
+        for (const DrillProblem &problem : check.problems)
+            ASSERT_LE(std::max(std::abs(problem.term1), std::abs(problem.term2)), 1 + i % 50);
+        ++created;
+    }
+
+    EXPECT_EQ(created, runs - runs / 10);
+    EXPECT_EQ(openFileDescriptors(), descriptorsBefore);
+    QStringList expected = {u"warm-up.tkm"_s};
+    for (int k = 0; k < 7; ++k)
+        expected << u"drill"_s + QString::number(k) + u".tkm"_s;
+    expected.sort();
+    EXPECT_EQ(TempWorkDir::entries(), expected);
+}
