@@ -31,11 +31,8 @@ void LineWriter::writeLine(QStringView text)
     // The lines that vary from problem to problem (answers, questions) are
     // ASCII; they are copied without going through the converter.
     if (isAscii(text)) {
-        const qsizetype start = m_bytes.size();
-        m_bytes.resize(start + text.size());
-        std::transform(text.begin(), text.end(), m_bytes.data() + start,
-                       [](QChar c) { return char(c.unicode()); });
-        m_bytes.append("\r\n", 2);
+        char *out = extend(text.size());
+        std::transform(text.begin(), text.end(), out, [](QChar c) { return char(c.unicode()); });
     } else {
         writeEncodedLine(encode(text));
     }
@@ -43,8 +40,19 @@ void LineWriter::writeLine(QStringView text)
 
 void LineWriter::writeEncodedLine(QByteArrayView encoded)
 {
-    m_bytes.append(encoded);
-    m_bytes.append("\r\n", 2);
+    std::copy(encoded.begin(), encoded.end(), extend(encoded.size()));
+}
+
+char *LineWriter::extend(qsizetype textBytes)
+{
+    // One resize for the text and its line end, rather than two appends:
+    // this is the hottest loop of a large run.
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + textBytes + 2);
+    char *text = m_bytes.data() + start;
+    text[textBytes] = '\r';
+    text[textBytes + 1] = '\n';
+    return text;
 }
 
 void LineWriter::clear()

@@ -24,5 +24,9 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
 
 private:
+    // Grows the bytes by a line of textBytes and its CR LF, which are already
+    // in place; returns where the text goes.
+    char *extend(qsizetype textBytes);
+
     QByteArray m_bytes;
 };

@@ -1,7 +1,9 @@
 #include "numbers.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -97,12 +99,50 @@ double numericValue(QStringView text)
     return negative ? -magnitude : magnitude;
 }
 
+namespace {
+
+void setIntegerText(QString &text, int value, char16_t signOfNonNegative)
+{
+    char16_t digits[12];
+    char16_t *first = std::end(digits);
+    // Work on the magnitude as unsigned, so that the most negative int has one.
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = u'-';
+    else if (signOfNonNegative)
+        *--first = signOfNonNegative;
+
+    // resize() keeps the memory that the text already has.
+    text.resize(std::end(digits) - first);
+    std::copy(first, std::end(digits), text.data());
+}
+
+} // namespace
+
+void setPlainIntegerText(QString &text, int value)
+{
+    setIntegerText(text, value, 0);
+}
+
+void setLeadingSpaceIntegerText(QString &text, int value)
+{
+    setIntegerText(text, value, u' ');
+}
+
 QString plainIntegerText(int value)
 {
-    return QString::number(value);
+    QString text;
+    setPlainIntegerText(text, value);
+    return text;
 }
 
 QString leadingSpaceIntegerText(int value)
 {
-    return value >= 0 ? u' ' + QString::number(value) : QString::number(value);
+    QString text;
+    setLeadingSpaceIntegerText(text, value);
+    return text;
 }

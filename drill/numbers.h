@@ -27,3 +27,8 @@ QString plainIntegerText(int value);
 
 // " 7", " 0", "-3": a value of 0 or more gets one leading space.
 QString leadingSpaceIntegerText(int value);
+
+// The same two texts written into an existing string, whose memory is
+// reused: the problem procedures make several of them for every problem.
+void setPlainIntegerText(QString &text, int value);
+void setLeadingSpaceIntegerText(QString &text, int value);

@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "uniformsource.h"
 
+#include <algorithm>
 #include <cmath>
 
 ProblemProcedures::ProblemProcedures(GenerationState &state, UniformSource &source,
@@ -45,32 +46,45 @@ void ProblemProcedures::Ransuu()
 void ProblemProcedures::Keisan()
 {
     m_state.sum = qint32(m_state.term1) + qint32(m_state.term2);
-    m_state.answerText = plainIntegerText(m_state.sum);
+    setPlainIntegerText(m_state.answerText, m_state.sum);
 }
 
 namespace {
 
 // The term as the question shows it: +5, -2, +12; a zero keeps its leading
-// space.
-QString signedTermText(qint16 term, const QString &leadingSpaceText)
+// space.  Written into `text`, reusing its memory.
+void setSignedTermText(QString &text, qint16 term, const QString &leadingSpaceText)
 {
+    text.resize(leadingSpaceText.size());
+    std::copy(leadingSpaceText.begin(), leadingSpaceText.end(), text.begin());
     if (term > 0)
-        return u'+' + leadingSpaceText.right(leadingSpaceText.size() - 1);
-    return leadingSpaceText;
+        text[0] = u'+'; // in place of the leading space
+}
+
+// Appends `part` at `out`, returning the end of what was written.
+QChar *put(QChar *out, QStringView part)
+{
+    return std::copy(part.begin(), part.end(), out);
 }
 
 } // namespace
 
 void ProblemProcedures::Toi()
 {
-    m_state.term1Str = leadingSpaceIntegerText(m_state.term1);
-    m_state.term2Str = leadingSpaceIntegerText(m_state.term2);
-    m_state.term1Text = signedTermText(m_state.term1, m_state.term1Str);
-    m_state.term2Text = signedTermText(m_state.term2, m_state.term2Str);
+    setLeadingSpaceIntegerText(m_state.term1Str, m_state.term1);
+    setLeadingSpaceIntegerText(m_state.term2Str, m_state.term2);
+    setSignedTermText(m_state.term1Text, m_state.term1, m_state.term1Str);
+    setSignedTermText(m_state.term2Text, m_state.term2, m_state.term2Str);
 
-    const QString question =
-        u'(' + m_state.term1Text + u")+(" + m_state.term2Text + u") = ";
-    m_writer.writeLine(question);
+    // "(" term1Text ")+(" term2Text ") = "
+    m_question.resize(1 + m_state.term1Text.size() + 3 + m_state.term2Text.size() + 4);
+    QChar *out = m_question.data();
+    out = put(out, u"(");
+    out = put(out, m_state.term1Text);
+    out = put(out, u")+(");
+    out = put(out, m_state.term2Text);
+    put(out, u") = ");
+    m_writer.writeLine(m_question);
     m_writer.writeLine(u"cls");
     m_writer.writeLine(u"@mess");
     m_writer.writeEncodedLine(DrillTexts::encodedPraiseWord(m_state.praiseIndex));

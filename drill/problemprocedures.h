@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class LineWriter;
 class UniformSource;
 struct GenerationState;
@@ -26,4 +28,5 @@ private:
     GenerationState &m_state;
     UniformSource &m_source;
     LineWriter &m_writer;
+    QString m_question; // the question line, its memory kept from problem to problem
 };
