@@ -1,0 +1,372 @@
+// The main window headless: its controls where the layout puts them, at one
+// and at two device pixels per pixel; focus, Tab and the mnemonics; what Start
+// and Clear do; Japanese input; the status area as drawn.
+
+#include "form1.h"
+
+#include "tempworkdir.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Control
+{
+    const char *name;
+    int left, top, width, height; // twips
+    double points;
+    bool growsToFitText;
+};
+
+// The layout, as the window's design gives it.
+const Control controls[] = {
+    {"Label3", 2520, 360, 1815, 375, 14.25, false},
+    {"Label2", 2040, 960, 2535, 255, 12, false},
+    {"Label4", 840, 2040, 2655, 390, 9.75, true},
+    {"txtName", 3720, 2040, 2055, 375, 9, false},
+    {"Label5", 840, 2880, 2175, 255, 11.25, true},
+    {"Number", 3720, 2760, 2055, 375, 9, false},
+    {"Label6", 840, 3600, 2655, 450, 11.25, true},
+    {"Nanido", 3720, 3480, 2055, 375, 9, false},
+    {"MakeTkm", 1080, 4920, 1215, 495, 9.75, false},
+    {"cmdClear", 2760, 4920, 1215, 495, 9.75, false},
+    {"Cancel", 4440, 4920, 1215, 495, 9.75, false},
+};
+
+// Pixels that are not the window's background, in a part of the window.
+int inkedPixels(Form1 &form, const QRect &area)
+{
+    const QImage image = form.grab(area).toImage();
+    const QRgb background = form.palette().color(QPalette::Window).rgb();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != background;
+    return inked;
+}
+
+void commitText(QWidget *box, const QString &text)
+{
+    // What an input method sends when the user accepts a conversion.
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+}
+
+const QRect statusBand(0, 4000 / 15, 452, (4920 - 4000) / 15);
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsSitWhereTheLayoutPutsThem();
+    void fontsAndTexts();
+    void scalesWithTheScreen();
+    void startsEmptyWithTheFocusInTheNameBox();
+    void tabCyclesThroughTheSixControls();
+    void mnemonicsPressTheButtons_data();
+    void mnemonicsPressTheButtons();
+    void enterAndEscapePressNothing();
+    void startWritesTheFileAndShowsThreeLines();
+    void clearEmptiesTheBoxesAndTheStatusArea();
+    void fullWidthDigitsCountAsDigits();
+    void japaneseNamesFromTheInputMethod();
+    void numberBoxesAskForDigits();
+    void boxesAreAnnouncedWithTheirLabels();
+    void aFailedRunShowsWhyAndTheWindowGoesOn();
+
+private:
+    QLineEdit *box(const char *name) const { return m_form->findChild<QLineEdit *>(name); }
+    QPushButton *button(const char *name) const { return m_form->findChild<QPushButton *>(name); }
+    void type(const char *name, const QString &text)
+    {
+        QLineEdit *edit = box(name);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    std::unique_ptr<TempWorkDir> m_workDir;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_workDir = std::make_unique<TempWorkDir>();
+    QVERIFY(m_workDir->isValid());
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+    m_workDir.reset();
+}
+
+void TestForm1::controlsSitWhereTheLayoutPutsThem()
+{
+    QCOMPARE(m_form->size(), QSize(6780 / 15, 5745 / 15));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    for (const Control &c : controls) {
+        auto *widget = m_form->findChild<QWidget *>(c.name);
+        QVERIFY2(widget, c.name);
+        const QRect expected(c.left / 15, c.top / 15, c.width / 15, c.height / 15);
+        if (c.growsToFitText) {
+            auto *label = qobject_cast<QLabel *>(widget);
+            QVERIFY(label->wordWrap());
+            QCOMPARE(widget->pos(), expected.topLeft());
+            QCOMPARE(widget->width(), expected.width());
+            QCOMPARE(widget->height(), label->heightForWidth(expected.width()));
+        } else {
+            QCOMPARE(widget->geometry(), expected);
+        }
+    }
+    // The note of the name label wraps onto a line of its own.
+    auto *label4 = m_form->findChild<QLabel *>("Label4");
+    QVERIFY(label4->height() >= 2 * QFontMetrics(label4->font()).height());
+}
+
+void TestForm1::fontsAndTexts()
+{
+    for (const Control &c : controls) {
+        const QFont font = m_form->findChild<QWidget *>(c.name)->font();
+        QCOMPARE(font.pointSizeF(), c.points);
+        QCOMPARE(font.families().value(0), u"ＭＳ ゴシック"_s);
+        QCOMPARE(font.weight(), QFont::Normal);
+    }
+    QCOMPARE(m_form->font().pointSizeF(), 9.75);
+    QCOMPARE(m_form->windowTitle(), u"tkmMaker"_s);
+
+    const struct {
+        const char *name;
+        QString text;
+    } texts[] = {
+        {"Label3", u"TKM自動作成"_s},
+        {"Label2", u"正の数・負の数の加法"_s},
+        {"Label4", u"ファイル名\u3000\u3000 \u3000\u3000\u3000\u3000\u3000\u3000（拡張子のTKMは要りません）"_s},
+        {"Label5", u"問題数（100以下）"_s},
+        {"Label6", u"難易度（絶対値の上限）"_s},
+    };
+    for (const auto &t : texts)
+        QCOMPARE(m_form->findChild<QLabel *>(t.name)->text(), t.text);
+    QCOMPARE(button("MakeTkm")->text(), u"開始(&S)"_s);
+    QCOMPARE(button("cmdClear")->text(), u"クリア(&C)"_s);
+    QCOMPARE(button("Cancel")->text(), u"終了(&Q)"_s);
+}
+
+void TestForm1::scalesWithTheScreen()
+{
+    // Run once as it is and once with QT_SCALE_FACTOR=2 (see the CMake file):
+    // the layout stays the same in pixels and doubles in device pixels.
+    const qreal scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+    QCOMPARE(m_form->devicePixelRatioF(), scale);
+    QCOMPARE(m_form->logicalDpiY(), 96); // so the point sizes keep their pixel sizes
+    const QImage image = m_form->grab().toImage();
+    QCOMPARE(image.size(), QSize(452, 383) * scale);
+    QCOMPARE(m_form->findChild<QWidget *>("txtName")->geometry(), QRect(248, 136, 137, 25));
+    QCOMPARE(button("Cancel")->geometry(), QRect(296, 328, 81, 33));
+}
+
+void TestForm1::startsEmptyWithTheFocusInTheNameBox()
+{
+    for (const char *name : {"txtName", "Number", "Nanido"})
+        QVERIFY(box(name)->text().isEmpty());
+    QVERIFY(m_form->statusTexts().isEmpty());
+    QCOMPARE(inkedPixels(*m_form, statusBand), 0);
+    QTRY_VERIFY(box("txtName")->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
+    QCOMPARE(box("txtName")->text(), u"abc"_s);
+}
+
+void TestForm1::tabCyclesThroughTheSixControls()
+{
+    QTRY_VERIFY(box("txtName")->hasFocus());
+    for (const char *next : {"Number", "Nanido", "MakeTkm", "cmdClear", "Cancel", "txtName"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"Cancel"_s);
+}
+
+void TestForm1::mnemonicsPressTheButtons_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+S") << u"MakeTkm"_s << int(Qt::Key_S);
+    QTest::newRow("Alt+C") << u"cmdClear"_s << int(Qt::Key_C);
+    QTest::newRow("Alt+Q") << u"Cancel"_s << int(Qt::Key_Q);
+}
+
+void TestForm1::mnemonicsPressTheButtons()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, key);
+    QList<QSignalSpy *> spies;
+    for (const char *name : {"MakeTkm", "cmdClear", "Cancel"})
+        spies << new QSignalSpy(button(name), &QPushButton::clicked);
+
+    QTest::keyClick(m_form.get(), Qt::Key(key), Qt::AltModifier);
+    QSignalSpy &pressed = *spies[buttonName == u"MakeTkm"_s ? 0 : buttonName == u"cmdClear"_s ? 1 : 2];
+    QTRY_COMPARE(pressed.count(), 1);
+    for (QSignalSpy *spy : spies)
+        QCOMPARE(spy->count(), spy == &pressed ? 1 : 0);
+    qDeleteAll(spies);
+}
+
+void TestForm1::enterAndEscapePressNothing()
+{
+    QList<QSignalSpy *> spies;
+    for (const char *name : {"MakeTkm", "cmdClear", "Cancel"})
+        spies << new QSignalSpy(button(name), &QPushButton::clicked);
+    for (const char *focus : {"txtName", "Nanido", "MakeTkm", "cmdClear"}) {
+        m_form->findChild<QWidget *>(focus)->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+            QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QTest::qWait(300); // longer than a mnemonic's animated click
+    for (QSignalSpy *spy : spies)
+        QCOMPARE(spy->count(), 0);
+    QVERIFY(m_form->isVisible());
+
+    // Space, the native key for a focused button, still presses it.
+    button("cmdClear")->setFocus();
+    QTest::keyClick(button("cmdClear"), Qt::Key_Space);
+    QTRY_COMPARE(spies[1]->count(), 1);
+    qDeleteAll(spies);
+}
+
+void TestForm1::startWritesTheFileAndShowsThreeLines()
+{
+    type("txtName", u"drill1"_s);
+    type("Number", u"20"_s);
+    type("Nanido", u"9"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+
+    QFile file(u"drill1.tkm"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 180);
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"drill1.tkm (20題)を作成しました。"_s,
+                          u"続けて作成するときは［クリア］をクリックしてください。"_s,
+                          u"終わるときは［終了］をクリックしてください。"_s}));
+    QVERIFY(inkedPixels(*m_form, statusBand) > 0);
+    // The boxes keep what was typed.
+    QCOMPARE(box("Number")->text(), u"20"_s);
+}
+
+void TestForm1::clearEmptiesTheBoxesAndTheStatusArea()
+{
+    type("txtName", u"drill1"_s);
+    type("Number", u"3"_s);
+    type("Nanido", u"5"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+    QVERIFY(!m_form->statusTexts().isEmpty());
+
+    QTest::mouseClick(button("cmdClear"), Qt::LeftButton);
+    for (const char *name : {"txtName", "Number", "Nanido"})
+        QVERIFY(box(name)->text().isEmpty());
+    QVERIFY(m_form->statusTexts().isEmpty());
+    QCOMPARE(inkedPixels(*m_form, statusBand), 0);
+    QTRY_VERIFY(box("txtName")->hasFocus());
+    QVERIFY(QFile::exists(u"drill1.tkm"_s));
+}
+
+void TestForm1::fullWidthDigitsCountAsDigits()
+{
+    type("txtName", u"zenkaku"_s);
+    box("Number")->setFocus();
+    commitText(box("Number"), u"２０"_s);
+    box("Nanido")->setFocus();
+    commitText(box("Nanido"), u"９"_s);
+    QCOMPARE(box("Number")->text(), u"２０"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+
+    QCOMPARE(m_form->statusTexts().value(0), u"zenkaku.tkm (20題)を作成しました。"_s);
+    QFile file(u"zenkaku.tkm"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count("\r\n"), 20 + 8 * 20);
+}
+
+void TestForm1::japaneseNamesFromTheInputMethod()
+{
+    QLineEdit *name = box("txtName");
+    name->setFocus();
+    // A conversion in progress, then the accepted text.
+    QInputMethodEvent preedit(u"さんすう"_s, {});
+    QApplication::sendEvent(name, &preedit);
+    commitText(name, u"算数ドリル"_s);
+    QCOMPARE(name->text(), u"算数ドリル"_s);
+
+    type("Number", u"2"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+    QVERIFY(QFile::exists(u"算数ドリル.tkm"_s));
+    QCOMPARE(m_form->statusTexts().value(0), u"算数ドリル.tkm (2題)を作成しました。"_s);
+}
+
+void TestForm1::numberBoxesAskForDigits()
+{
+    QCOMPARE(box("Number")->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
+    QCOMPARE(box("Nanido")->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
+    QCOMPARE(box("txtName")->inputMethodHints(), Qt::ImhNone);
+    QVERIFY(box("txtName")->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+void TestForm1::boxesAreAnnouncedWithTheirLabels()
+{
+    const struct {
+        const char *label;
+        const char *box;
+        QString name;
+    } pairs[] = {
+        {"Label4", "txtName", u"ファイル名 （拡張子のTKMは要りません）"_s},
+        {"Label5", "Number", u"問題数（100以下）"_s},
+        {"Label6", "Nanido", u"難易度（絶対値の上限）"_s},
+    };
+    for (const auto &pair : pairs) {
+        auto *label = m_form->findChild<QLabel *>(pair.label);
+        QCOMPARE(label->buddy(), box(pair.box));
+        QVERIFY(!label->text().contains(u'&')); // no mnemonic was added
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box(pair.box));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), pair.name);
+    }
+}
+
+void TestForm1::aFailedRunShowsWhyAndTheWindowGoesOn()
+{
+    type("txtName", u"missing/drill1"_s);
+    type("Number", u"5"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"missing/drill1.tkm (5題)を作成できませんでした。"_s,
+                          u"フォルダ「missing」が見つかりません。"_s}));
+    QVERIFY(inkedPixels(*m_form, statusBand) > 0);
+
+    box("txtName")->clear();
+    type("txtName", u"drill1"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+    QCOMPARE(m_form->statusTexts().value(0), u"drill1.tkm (5題)を作成しました。"_s);
+    QVERIFY(QFile::exists(u"drill1.tkm"_s));
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

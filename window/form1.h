@@ -1,0 +1,67 @@
+#pragma once
+
+#include "generationrun.h"
+#include "randomsource.h"
+#include "windowoperations.h"
+
+#include <QList>
+#include <QPointF>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program's one window: three boxes for the name, the number of problems
+// and the difficulty, the Start, Clear and Quit buttons, and a status area
+// drawn on the window's own surface.  It owns the generation run for its whole
+// life and lends it the operations the run needs.
+class Form1 : public QWidget, public WindowOperations
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // What the status area shows now, line by line.
+    QStringList statusTexts() const;
+
+    // WindowOperations
+    QString nameText() const override;
+    QString numberText() const override;
+    QString nanidoText() const override;
+    void clearStatus() override;
+    void drawStatusLine(int xTwips, int yTwips, const QString &text) override;
+    void beep() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void MakeTkm_Click();
+    void cmdClear_Click();
+    void Cancel_Click();
+
+    QLabel *addLabel(const char *name, const QString &text, const QRect &twips, double points,
+                     bool growsToFitText);
+    QLineEdit *addTextBox(const char *name, const QRect &twips, QLabel *label);
+    QPushButton *addButton(const char *name, const QString &text, const QRect &twips);
+    QRect statusArea() const;
+
+    struct StatusLine
+    {
+        QPointF position; // pixels
+        QString text;
+    };
+    QList<StatusLine> m_status;
+
+    QLineEdit *txtName = nullptr;
+    QLineEdit *Number = nullptr;
+    QLineEdit *Nanido = nullptr;
+    QPushButton *MakeTkm = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *Cancel = nullptr;
+
+    RandomSource m_source;
+    GenerationRun m_run{*this, m_source};
+};

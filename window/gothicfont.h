@@ -1,0 +1,8 @@
+#pragma once
+
+class QFont;
+
+// The window's Japanese Gothic face at a point size: ＭＳ ゴシック where it
+// is installed, otherwise the first Gothic face with Japanese glyphs of a
+// short list of the common ones.
+QFont gothicFont(double pointSize);

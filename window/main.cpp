@@ -1,0 +1,19 @@
+// tkmMaker: one window that writes drill files of signed-integer addition.
+
+#include "form1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tkmMaker"));
+    QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tkmmaker"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tkmmaker")));
+
+    Form1 form;
+    form.show();
+    return app.exec();
+}
