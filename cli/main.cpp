@@ -1,0 +1,109 @@
+// tkmmaker-cli: the window's generation run from the command line, for many
+// drills at once, for scripts, and for drills that can be made again.
+//
+//   tkmmaker-cli [--seed N] [--distinct] NAME COUNT DIFFICULTY
+//
+// writes NAME.tkm exactly as the window does for the same three texts.
+// Exit status: 0 written, 1 refused or not written, 2 wrong arguments.
+
+#include "consolewindow.h"
+#include "generationrun.h"
+#include "randomsource.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+enum ExitStatus { Written = 0, NotWritten = 1, WrongArguments = 2 };
+
+void print(FILE *stream, const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stream);
+}
+
+int wrongArguments(const QString &why)
+{
+    print(stderr, QStringLiteral("tkmmaker-cli: ") + why);
+    print(stderr, QStringLiteral("使い方は tkmmaker-cli --help で表示されます。"));
+    return WrongArguments;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tkmmaker-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。\n"
+        "ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。\n"
+        "オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。\n"
+        "終了コード: 0 作成した、1 作成しなかった、2 引数の誤り。"));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral("時計の代わりに N で乱数を始めます。同じ N、問題数、難易度からは、"
+                       "いつでも同じファイルができます。"),
+        QStringLiteral("N"));
+    const QCommandLineOption distinctOption(
+        QStringLiteral("distinct"),
+        QStringLiteral("同じ組の項の問題を二度出しません。"));
+    parser.addOption(seedOption);
+    parser.addOption(distinctOption);
+    parser.addPositionalArgument(QStringLiteral("NAME"),
+                                 QStringLiteral("ファイル名（拡張子の .tkm は自動で付きます）"));
+    parser.addPositionalArgument(QStringLiteral("COUNT"), QStringLiteral("問題数"));
+    parser.addPositionalArgument(QStringLiteral("DIFFICULTY"),
+                                 QStringLiteral("難易度（項の絶対値の上限）"));
+
+    // Options come before NAME; after it, "-3" is a negative number.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return wrongArguments(
+            unknown.isEmpty()
+                ? QStringLiteral("引数が正しくありません（%1）").arg(parser.errorText())
+                : QStringLiteral("「%1」というオプションはありません。").arg(unknown.first()));
+    }
+    if (parser.isSet(helpOption))
+        parser.showHelp(Written);
+    if (parser.isSet(versionOption))
+        parser.showVersion();
+
+    const QStringList texts = parser.positionalArguments();
+    if (texts.size() != 3)
+        return wrongArguments(
+            QStringLiteral("ファイル名、問題数、難易度の 3 つを指定してください。"));
+
+    std::optional<quint64> seed;
+    if (parser.isSet(seedOption)) {
+        bool ok = false;
+        seed = parser.value(seedOption).toULongLong(&ok);
+        if (!ok)
+            return wrongArguments(QStringLiteral(
+                "--seed には 0 から 18446744073709551615 までの整数を指定してください。"));
+    }
+
+    ConsoleWindow window(texts[0], texts[1], texts[2]);
+    RandomSource source = seed ? RandomSource(*seed) : RandomSource();
+    GenerationRun run(window, source);
+    const RunOutcome outcome = run.run({.distinctPairs = parser.isSet(distinctOption)});
+
+    if (outcome == RunOutcome::Created) {
+        // The first line says what was made; the lines under it point to the
+        // window's buttons and mean nothing here.
+        print(stdout, window.statusLines().value(0));
+        return Written;
+    }
+    for (const QString &line : window.statusLines())
+        print(stderr, line);
+    return NotWritten;
+}
