@@ -7,7 +7,12 @@
 
 std::optional<QString> DrillFileSaver::save(const QString &fileName, QByteArrayView bytes)
 {
-    QSaveFile file(fileName);
+    // The system ends a name at a NUL, and QSaveFile passes it on: the file
+    // would land under a shorter name, perhaps over another file.
+    if (fileName.contains(QChar(0)))
+        return QStringLiteral("ファイル名に使えない文字があります。");
+
+    QSaveFile file(pathOnDisk(fileName));
     errno = 0;
     // Unbuffered, so that every write reaches the file at once and a failing
     // one shows at the call that made it.
@@ -35,10 +40,15 @@ std::optional<QString> DrillFileSaver::save(const QString &fileName, QByteArrayV
     return std::nullopt;
 }
 
+QString DrillFileSaver::pathOnDisk(const QString &fileName)
+{
+    return fileName.startsWith(u':') ? u"./" + fileName : fileName;
+}
+
 QString DrillFileSaver::failureReason(const QString &fileName, int errorNumber,
                                       const QString &systemText)
 {
-    const QFileInfo target(fileName);
+    const QFileInfo target(pathOnDisk(fileName));
     switch (errorNumber) {
     case ENOENT:
         return QStringLiteral("フォルダ「%1」が見つかりません。").arg(target.path());
@@ -69,5 +79,7 @@ QString DrillFileSaver::failureReason(const QString &fileName, int errorNumber,
         break;
     }
     // Anything rarer in the system's own words.
-    return systemText.isEmpty() ? QStringLiteral("書き込みに失敗しました。") : systemText;
+    if (systemText.isEmpty())
+        return QStringLiteral("書き込めませんでした。");
+    return QStringLiteral("書き込めませんでした（%1）。").arg(systemText);
 }

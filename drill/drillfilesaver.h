@@ -16,6 +16,10 @@ public:
     // Japanese, as one line for the status area.
     static std::optional<QString> save(const QString &fileName, QByteArrayView bytes);
 
+    // The name by which Qt finds the file on disk.  A name beginning with ":"
+    // would otherwise be taken for one of Qt's built-in resources.
+    static QString pathOnDisk(const QString &fileName);
+
     // The reason to show for a failure with the system's error number
     // (0 when the failure came with none) and the system's own text.
     static QString failureReason(const QString &fileName, int errorNumber,

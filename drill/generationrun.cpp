@@ -74,7 +74,7 @@ RunOutcome GenerationRun::run(const RunOptions &options)
     m_source.reseed();
     writeProblems(options.distinctPairs);
 
-    const bool hadOldFile = QFileInfo(m_state.fileName).isFile();
+    const bool hadOldFile = QFileInfo(DrillFileSaver::pathOnDisk(m_state.fileName)).isFile();
     const std::optional<QString> failure = DrillFileSaver::save(m_state.fileName, m_writer.bytes());
 
     m_window.beep();

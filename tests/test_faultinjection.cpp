@@ -92,6 +92,10 @@ TEST_F(FaultInjectionTest, EachRefusalIsReportedAndLosesNothing)
          u"ファイル名が長すぎます。"_s, [] {}},
         {"a path through a file", u"keep.tkm/drill1"_s, u"「keep.tkm」はフォルダではありません。"_s,
          [] {}},
+        // The system ends a name at a NUL: the file would be written as
+        // "notes.txt", over a file of another kind (found by fuzzing).
+        {"a name with a NUL", u"notes.txt"_s + QChar(0), u"ファイル名に使えない文字があります。"_s,
+         [] { TempWorkDir::write(u"notes.txt"_s, "the teacher's notes"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,44 +143,50 @@ TEST_F(FaultInjectionTest, AWriteThatFailsMidwayKeepsTheOldFile)
 {
     // A child process with a file size limit far below the file: the write
     // stops partway.  SIGXFSZ is ignored so that the write fails with EFBIG
-    // instead of killing the process.
-    const auto before = snapshot();
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    // instead of killing the process.  ":drill1" is a name that Qt could
+    // take for a built-in resource (found by fuzzing).
+    for (const QString &name : {u"drill1"_s, u":drill1"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(TempWorkDir::write(u"./"_s + name + u".tkm"_s, oldDrill));
+        const auto before = snapshot();
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(channel[0]);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16 * 1024, 16 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            FakeWindow window(name, u"32767"_s, u"9"_s);
+            RandomSource source;
+            GenerationRun run(window, source);
+            const bool notWritten = run.run() == RunOutcome::NotWritten;
+            const QByteArray report = (notWritten ? "NotWritten\n" : "other\n") +
+                                      window.statusTexts().join(u'\n').toUtf8();
+            [[maybe_unused]] const auto sent = write(channel[1], report.data(), report.size());
+            _exit(0);
+        }
+        close(channel[1]);
+        QByteArray report;
+        char buffer[512];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, n);
         close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16 * 1024, 16 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        FakeWindow window(u"drill1"_s, u"32767"_s, u"9"_s);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+
+        EXPECT_EQ(QString::fromUtf8(report).split(u'\n'),
+                  QStringList({u"NotWritten"_s, name + u".tkm (32767題)を作成できませんでした。"_s,
+                               u"ファイルが大きすぎます。"_s,
+                               u"前のファイルはそのまま残っています。"_s}));
+        EXPECT_EQ(snapshot(), before);
+
+        FakeWindow window(name, u"32767"_s, u"9"_s);
         RandomSource source;
         GenerationRun run(window, source);
-        const bool notWritten = run.run() == RunOutcome::NotWritten;
-        const QByteArray report =
-            (notWritten ? "NotWritten\n" : "other\n") + window.statusTexts().join(u'\n').toUtf8();
-        [[maybe_unused]] const auto sent = write(channel[1], report.data(), report.size());
-        _exit(0);
+        EXPECT_EQ(run.run(), RunOutcome::Created);
+        EXPECT_EQ(DrillFileCheck::readFile(u"./"_s + name + u".tkm"_s).problems.size(), 32767);
     }
-    close(channel[1]);
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, n);
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-
-    EXPECT_EQ(QString::fromUtf8(report).split(u'\n'),
-              QStringList({u"NotWritten"_s, u"drill1.tkm (32767題)を作成できませんでした。"_s,
-                           u"ファイルが大きすぎます。"_s, u"前のファイルはそのまま残っています。"_s}));
-    EXPECT_EQ(snapshot(), before);
-
-    FakeWindow window(u"drill1"_s, u"32767"_s, u"9"_s);
-    RandomSource source;
-    GenerationRun run(window, source);
-    EXPECT_EQ(run.run(), RunOutcome::Created);
-    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 32767);
 }

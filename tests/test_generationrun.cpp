@@ -154,6 +154,17 @@ TEST_F(GenerationRunTest, TheExtensionIsAlwaysAppended)
     EXPECT_EQ(TempWorkDir::entries(), QStringList{u"a.tkm.tkm"_s});
 }
 
+TEST_F(GenerationRunTest, ANameBeginningWithAColonIsAnOrdinaryFile)
+{
+    // Qt takes ":x" for one of its built-in resources; the drill is a file.
+    FakeWindow window(u":x"_s, u"2"_s, u"9"_s);
+    RandomSource source;
+    GenerationRun run(window, source);
+    ASSERT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(DrillFileCheck::readFile(u"./:x.tkm"_s).problems.size(), 2);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList{u":x.tkm"_s});
+}
+
 TEST_F(GenerationRunTest, ARecordForChosenDraws)
 {
     // term1: floor(0.5 × 9) + 1 = 5, positive; term2: floor(0.15 × 9) + 1 = 2,

@@ -1,0 +1,96 @@
+// The whole generation run on three arbitrary texts, in a temporary folder:
+// whatever the texts, the run ends with a well-formed file or with a refusal,
+// and leaves nothing else behind.
+//
+// The input is the three texts separated by newlines, in UTF-8.  "/" in the
+// name becomes "_", so that every file stays inside the temporary folder; a
+// name can still be too long, empty or strange in every other way.  Counts
+// above 2000 are passed over to keep each execution short: the per-problem
+// path is the same for all of them.
+
+#include "drillfilecheck.h"
+#include "drillfilesaver.h"
+#include "generationrun.h"
+#include "numbers.h"
+#include "randomsource.h"
+#include "windowoperations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class Texts : public WindowOperations
+{
+public:
+    QString name, number, nanido;
+    QString nameText() const override { return name; }
+    QString numberText() const override { return number; }
+    QString nanidoText() const override { return nanido; }
+    void clearStatus() override { lines = 0; }
+    void drawStatusLine(int, int, const QString &) override { ++lines; }
+    void beep() override { ++beeps; }
+    int lines = 0;
+    int beeps = 0;
+};
+
+QStringList folderEntries()
+{
+    return QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir folder;
+    static const bool entered = QDir::setCurrent(folder.path());
+    if (!entered)
+        std::abort();
+
+    const QList<QByteArray> parts =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)).split('\n');
+    Texts texts;
+    texts.name = QString::fromUtf8(parts.value(0)).replace(u'/', u'_');
+    texts.number = QString::fromUtf8(parts.value(1));
+    texts.nanido = QString::fromUtf8(parts.value(2));
+    const std::optional<qint16> count = toInt16(numericValue(texts.number));
+    if (count && *count > 2000)
+        return 0;
+
+    static RandomSource source;
+    static Texts *window = nullptr;
+    static GenerationRun *run = nullptr;
+    if (!run) {
+        window = new Texts;
+        run = new GenerationRun(*window, source);
+    }
+    *window = texts;
+    const RunOutcome outcome = run->run();
+
+    if (window->beeps != 1 || window->lines == 0)
+        std::abort();
+    const QString fileName = DrillFileSaver::pathOnDisk(run->state().fileName);
+    if (outcome == RunOutcome::Created) {
+        const DrillFileCheck check = DrillFileCheck::readFile(fileName);
+        if (!check.error.isEmpty() || check.problems.size() != qMax<int>(*count, 0))
+            std::abort();
+        const int d = run->state().difficulty;
+        const int largest = d >= 1 ? d : d == 0 ? 1 : -d - 1;
+        for (const DrillProblem &problem : check.problems)
+            if (std::abs(problem.term1) > std::max(largest, 1) ||
+                std::abs(problem.term2) > std::max(largest, 1))
+                std::abort();
+        if (!QFile::remove(fileName))
+            std::abort();
+    }
+    // Nothing else is left: no temporary file, no file of a refused run.
+    if (!folderEntries().isEmpty())
+        std::abort();
+    return 0;
+}
