@@ -5,19 +5,26 @@
 
 #include <cerrno>
 
-std::optional<QString> DrillFileSaver::save(const QString &fileName, QByteArrayView bytes)
+std::optional<DrillFileSaver::Failure> DrillFileSaver::save(const QString &fileName,
+                                                           QByteArrayView bytes)
 {
     // The system ends a name at a NUL, and QSaveFile passes it on: the file
     // would land under a shorter name, perhaps over another file.
     if (fileName.contains(QChar(0)))
-        return QStringLiteral("ファイル名に使えない文字があります。");
+        return Failure{QStringLiteral("ファイル名に使えない文字があります。"), false};
 
-    QSaveFile file(pathOnDisk(fileName));
+    const QString path = pathOnDisk(fileName);
+    const bool hadOldFile = QFileInfo(path).isFile();
+    auto failure = [&](int errorNumber, const QString &systemText) {
+        return Failure{failureReason(fileName, errorNumber, systemText), hadOldFile};
+    };
+
+    QSaveFile file(path);
     errno = 0;
     // Unbuffered, so that every write reaches the file at once and a failing
     // one shows at the call that made it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failureReason(fileName, errno, file.errorString());
+        return failure(errno, file.errorString());
 
     // A write can stop short without an error (a size limit, a full disk):
     // QSaveFile reports the shorter count and would still commit the
@@ -29,14 +36,14 @@ std::optional<QString> DrillFileSaver::save(const QString &fileName, QByteArrayV
         if (count <= 0) {
             const int errorNumber = errno;
             file.cancelWriting(); // the temporary file goes with `file`
-            return failureReason(fileName, errorNumber, file.errorString());
+            return failure(errorNumber, file.errorString());
         }
         written += count;
     }
 
     errno = 0;
     if (!file.commit())
-        return failureReason(fileName, errno, file.errorString());
+        return failure(errno, file.errorString());
     return std::nullopt;
 }
 

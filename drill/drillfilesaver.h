@@ -12,9 +12,14 @@
 class DrillFileSaver
 {
 public:
-    // Nothing on success; otherwise why the file could not be written, in
-    // Japanese, as one line for the status area.
-    static std::optional<QString> save(const QString &fileName, QByteArrayView bytes);
+    struct Failure
+    {
+        QString reason;    // in Japanese, one line for the status area
+        bool oldFileKept;  // a file of that name was there, and still is
+    };
+
+    // Nothing on success; otherwise why the file could not be written.
+    static std::optional<Failure> save(const QString &fileName, QByteArrayView bytes);
 
     // The name by which Qt finds the file on disk.  A name beginning with ":"
     // would otherwise be taken for one of Qt's built-in resources.

@@ -6,8 +6,6 @@
 #include "uniformsource.h"
 #include "windowoperations.h"
 
-#include <QFileInfo>
-
 #include <unordered_set>
 
 namespace {
@@ -74,14 +72,14 @@ RunOutcome GenerationRun::run(const RunOptions &options)
     m_source.reseed();
     writeProblems(options.distinctPairs);
 
-    const bool hadOldFile = QFileInfo(DrillFileSaver::pathOnDisk(m_state.fileName)).isFile();
-    const std::optional<QString> failure = DrillFileSaver::save(m_state.fileName, m_writer.bytes());
+    const auto failure = DrillFileSaver::save(m_state.fileName, m_writer.bytes());
 
     m_window.beep();
     m_window.clearStatus();
     if (failure) {
-        QStringList lines = {countedName() + QStringLiteral("を作成できませんでした。"), *failure};
-        if (hadOldFile)
+        QStringList lines = {countedName() + QStringLiteral("を作成できませんでした。"),
+                             failure->reason};
+        if (failure->oldFileKept)
             lines << QStringLiteral("前のファイルはそのまま残っています。");
         showStatus(lines);
         return RunOutcome::NotWritten;
