@@ -96,16 +96,6 @@ const QByteArray &DrillTexts::encodedHeaderLine(int line)
     return encodedTexts().headerLines.at(line - 1);
 }
 
-QStringView DrillTexts::praiseWord(int row)
-{
-    return praiseRows.at(row - 1).word;
-}
-
-QStringView DrillTexts::krcLine(int row)
-{
-    return praiseRows.at(row - 1).krcLine;
-}
-
 const QByteArray &DrillTexts::encodedPraiseWord(int row)
 {
     return encodedTexts().praiseWords.at(row - 1);

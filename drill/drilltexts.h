@@ -17,8 +17,6 @@ public:
     static const QByteArray &encodedHeaderLine(int line);
 
     // row 1 to 20
-    static QStringView praiseWord(int row);
-    static QStringView krcLine(int row);
     static const QByteArray &encodedPraiseWord(int row);
     static const QByteArray &encodedKrcLine(int row);
 };

@@ -139,10 +139,3 @@ QString plainIntegerText(int value)
     setPlainIntegerText(text, value);
     return text;
 }
-
-QString leadingSpaceIntegerText(int value)
-{
-    QString text;
-    setLeadingSpaceIntegerText(text, value);
-    return text;
-}

@@ -25,10 +25,9 @@ double numericValue(QStringView text);
 // 7, -3, 0
 QString plainIntegerText(int value);
 
-// " 7", " 0", "-3": a value of 0 or more gets one leading space.
-QString leadingSpaceIntegerText(int value);
-
-// The same two texts written into an existing string, whose memory is
-// reused: the problem procedures make several of them for every problem.
+// The plain text written into an existing string, whose memory is reused:
+// the problem procedures make several integer texts for every problem.
 void setPlainIntegerText(QString &text, int value);
+
+// " 7", " 0", "-3": a value of 0 or more gets one leading space.
 void setLeadingSpaceIntegerText(QString &text, int value);

@@ -95,8 +95,12 @@ TEST(IntegerTexts, PlainAndLeadingSpaceForms)
     } cases[] = {{7, u"7", u" 7"},           {0, u"0", u" 0"},
                  {-3, u"-3", u"-3"},         {12, u"12", u" 12"},
                  {-32768, u"-32768", u"-32768"}, {65534, u"65534", u" 65534"}};
+    QString reused = QStringLiteral("a longer text that was there before");
     for (const auto &c : cases) {
         EXPECT_EQ(plainIntegerText(c.value), QString::fromUtf16(c.plain));
-        EXPECT_EQ(leadingSpaceIntegerText(c.value), QString::fromUtf16(c.leadingSpace));
+        setLeadingSpaceIntegerText(reused, c.value);
+        EXPECT_EQ(reused, QString::fromUtf16(c.leadingSpace));
+        setPlainIntegerText(reused, c.value);
+        EXPECT_EQ(reused, QString::fromUtf16(c.plain));
     }
 }

@@ -78,7 +78,7 @@ QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twip
     label->setObjectName(QLatin1StringView(name));
     label->setFont(gothicFont(points));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QRect geometry = Twips::rect(twips.x(), twips.y(), twips.width(), twips.height());
+    QRect geometry = Twips::rect(twips);
     if (growsToFitText) {
         // Keeps its width, wraps at word boundaries and takes the height of
         // the wrapped text.
@@ -94,7 +94,7 @@ QLineEdit *Form1::addTextBox(const char *name, const QRect &twips, QLabel *label
     auto *box = new QLineEdit(this);
     box->setObjectName(QLatin1StringView(name));
     box->setFont(gothicFont(textBoxPoints));
-    box->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    box->setGeometry(Twips::rect(twips));
     // Screen readers announce the box with the label beside it.  The labels
     // have no mnemonics, so the buddy adds no shortcut.
     label->setBuddy(box);
@@ -106,7 +106,7 @@ QPushButton *Form1::addButton(const char *name, const QString &text, const QRect
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    button->setGeometry(Twips::rect(twips));
     // Neither Enter nor Esc presses a button of this window.
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -21,6 +21,12 @@ constexpr QRect rect(int left, int top, int width, int height)
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
+// A rectangle given in twips, in pixels.
+constexpr QRect rect(const QRect &twips)
+{
+    return rect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 // For text drawn on the window's surface, whose positions need not fall on
 // whole pixels.
 constexpr QPointF point(int x, int y)
