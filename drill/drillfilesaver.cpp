@@ -23,8 +23,10 @@ std::optional<DrillFileSaver::Failure> DrillFileSaver::save(const QString &fileN
     errno = 0;
     // Unbuffered, so that every write reaches the file at once and a failing
     // one shows at the call that made it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(errno, file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int errorNumber = errno;
+        return failure(errorNumber, file.errorString());
+    }
 
     // A write can stop short without an error (a size limit, a full disk):
     // QSaveFile reports the shorter count and would still commit the
@@ -42,8 +44,10 @@ std::optional<DrillFileSaver::Failure> DrillFileSaver::save(const QString &fileN
     }
 
     errno = 0;
-    if (!file.commit())
-        return failure(errno, file.errorString());
+    if (!file.commit()) {
+        const int errorNumber = errno;
+        return failure(errorNumber, file.errorString());
+    }
     return std::nullopt;
 }
 
