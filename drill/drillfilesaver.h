@@ -25,6 +25,7 @@ public:
     // would otherwise be taken for one of Qt's built-in resources.
     static QString pathOnDisk(const QString &fileName);
 
+private:
     // The reason to show for a failure with the system's error number
     // (0 when the failure came with none) and the system's own text.
     static QString failureReason(const QString &fileName, int errorNumber,
