@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The generation run writing 100 and 32767 problems, beside the floors: the
 // same bytes written with one plain write, and with one atomic save as the
 // run itself does.  The difference is what making the problems costs.
@@ -42,9 +45,8 @@ struct WorkDir
 void perProblem(benchmark::State &state)
 {
     state.counters["per_problem"] =
-        benchmark::Counter(double(state.range(0)),
-                           benchmark::Counter::kIsIterationInvariantRate |
-                               benchmark::Counter::kInvert);
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 
 // The bytes of one run of the given size.

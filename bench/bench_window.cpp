@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start of the main window to its first paint, beside two floors shown
 // the same way: a bare Qt window of the same size, and one with the same
 // eleven plain controls in the default font.  Runs on the offscreen platform
@@ -30,8 +33,7 @@ protected:
     }
 };
 
-template <typename Window>
-void showUntilFirstPaint(benchmark::State &state)
+template <typename Window> void showUntilFirstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
         Window window;

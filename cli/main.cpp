@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tkmmaker-cli: the window's generation run from the command line, for many
 // drills at once, for scripts, and for drills that can be made again.
 //
@@ -41,11 +44,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。\n"
-        "ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。\n"
-        "オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。\n"
-        "終了コード: 0 作成した、1 作成しなかった、2 引数の誤り。"));
+    parser.setApplicationDescription(
+        QStringLiteral("正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。\n"
+                       "ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。\n"
+                       "オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。\n"
+                       "終了コード: 0 作成した、1 作成しなかった、2 引数の誤り。"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption seedOption(
@@ -53,9 +56,8 @@ int main(int argc, char *argv[])
         QStringLiteral("時計の代わりに N で乱数を始めます。同じ N、問題数、難易度からは、"
                        "いつでも同じファイルができます。"),
         QStringLiteral("N"));
-    const QCommandLineOption distinctOption(
-        QStringLiteral("distinct"),
-        QStringLiteral("同じ組の項の問題を二度出しません。"));
+    const QCommandLineOption distinctOption(QStringLiteral("distinct"),
+                                            QStringLiteral("同じ組の項の問題を二度出しません。"));
     parser.addOption(seedOption);
     parser.addOption(distinctOption);
     parser.addPositionalArgument(QStringLiteral("NAME"),

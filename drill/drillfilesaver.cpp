@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "drillfilesaver.h"
 
 #include <QFileInfo>
@@ -6,7 +9,7 @@
 #include <cerrno>
 
 std::optional<DrillFileSaver::Failure> DrillFileSaver::save(const QString &fileName,
-                                                           QByteArrayView bytes)
+                                                            QByteArrayView bytes)
 {
     // The system ends a name at a NUL, and QSaveFile passes it on: the file
     // would land under a shorter name, perhaps over another file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArrayView>
@@ -14,8 +17,8 @@ class DrillFileSaver
 public:
     struct Failure
     {
-        QString reason;    // in Japanese, one line for the status area
-        bool oldFileKept;  // a file of that name was there, and still is
+        QString reason;   // in Japanese, one line for the status area
+        bool oldFileKept; // a file of that name was there, and still is
     };
 
     // Nothing on success; otherwise why the file could not be written.

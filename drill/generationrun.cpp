@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "generationrun.h"
 
 #include "drillfilesaver.h"
@@ -65,8 +68,8 @@ RunOutcome GenerationRun::run(const RunOptions &options)
     showStatus({countedName() + QStringLiteral("を作成中")});
 
     m_writer.clear();
-    m_writer.reserve(headerBytes + qMax<qsizetype>(m_state.problemCount, 0) *
-                                       bytesPerProblemEstimate);
+    m_writer.reserve(headerBytes +
+                     qMax<qsizetype>(m_state.problemCount, 0) * bytesPerProblemEstimate);
     for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
         m_writer.writeEncodedLine(DrillTexts::encodedHeaderLine(line));
     m_source.reseed();

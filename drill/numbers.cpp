@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "numbers.h"
 
 #include <algorithm>
@@ -44,7 +47,7 @@ char numberCharacter(QChar c)
         return '+';
     case u'-':
     case u'－':
-    case u'−':  // U+2212 MINUS SIGN
+    case u'−': // U+2212 MINUS SIGN
         return '-';
     case u'.':
     case u'．':
@@ -91,9 +94,8 @@ double numericValue(QStringView text)
         return 0.0;
 
     double magnitude = 0.0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                        std::chars_format::fixed);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
+                                              magnitude, std::chars_format::fixed);
     if (error == std::errc::result_out_of_range)
         magnitude = integerPartIsZero ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -magnitude : magnitude;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "uniformsource.h"
@@ -17,7 +20,7 @@
 class RandomSource : public UniformSource
 {
 public:
-    RandomSource();                          // seeded from the clock
+    RandomSource(); // seeded from the clock
     explicit RandomSource(quint64 fixedSeed);
 
     void reseed() override;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 class QString;
@@ -10,9 +13,9 @@ class WindowOperations
 public:
     virtual ~WindowOperations() = default;
 
-    virtual QString nameText() const = 0;    // txtName
-    virtual QString numberText() const = 0;  // Number
-    virtual QString nanidoText() const = 0;  // Nanido
+    virtual QString nameText() const = 0;   // txtName
+    virtual QString numberText() const = 0; // Number
+    virtual QString nanidoText() const = 0; // Nanido
 
     virtual void clearStatus() = 0;
     // One line of text with its top-left corner at (x, y) twips from the

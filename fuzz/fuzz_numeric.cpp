@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The numeric value of an arbitrary text, and its 16-bit conversion.
 
 #include "numbers.h"

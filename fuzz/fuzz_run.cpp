@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole generation run on three arbitrary texts, in a temporary folder:
 // whatever the texts, the run ends with a well-formed file or with a refusal,
 // and leaves nothing else behind.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 tkmMaker developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a scratch prefix and checks that everything a
 # desktop needs is where it looks for it.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake

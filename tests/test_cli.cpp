@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tkmmaker-cli as a script uses it: the files it writes, what it refuses, its
 // exit status and its messages.
 
@@ -109,10 +112,11 @@ void TestCli::distinctNeverRepeatsAPair()
     QCOMPARE(cli({u"--distinct"_s, u"ones"_s, u"4"_s, u"1"_s}).exitCode, 0);
     QList<QByteArray> four = questions(TempWorkDir::read(u"ones.tkm"_s));
     std::sort(four.begin(), four.end());
-    QCOMPARE(four, QList<QByteArray>({"(+1)+(+1) = \r", "(+1)+(-1) = \r", "(-1)+(+1) = \r",
-                                      "(-1)+(-1) = \r"}));
+    QCOMPARE(four, QList<QByteArray>(
+                       {"(+1)+(+1) = \r", "(+1)+(-1) = \r", "(-1)+(+1) = \r", "(-1)+(-1) = \r"}));
 
-    QCOMPARE(cli({u"--distinct"_s, u"--seed"_s, u"3"_s, u"many"_s, u"1500"_s, u"20"_s}).exitCode, 0);
+    QCOMPARE(cli({u"--distinct"_s, u"--seed"_s, u"3"_s, u"many"_s, u"1500"_s, u"20"_s}).exitCode,
+             0);
     const QList<QByteArray> many = questions(TempWorkDir::read(u"many.tkm"_s));
     QCOMPARE(many.size(), 1500);
     QCOMPARE(QSet<QByteArray>(many.begin(), many.end()).size(), 1500);
@@ -136,14 +140,16 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("missing folder") << QStringList{u"nowhere/drill"_s, u"5"_s, u"9"_s} << 1
                                     << u"nowhere/drill.tkm (5題)を作成できませんでした。"_s;
-    QTest::newRow("count too large") << QStringList{u"drill"_s, u"40000"_s, u"9"_s} << 1
-                                     << u"問題数が大きすぎます。"_s;
-    QTest::newRow("difficulty too small") << QStringList{u"drill"_s, u"5"_s, u"-99999"_s} << 1
-                                          << u"難易度が小さすぎます。"_s;
-    QTest::newRow("two texts") << QStringList{u"drill"_s, u"5"_s} << 2
-                               << u"tkmmaker-cli: ファイル名、問題数、難易度の 3 つを指定してください。"_s;
-    QTest::newRow("bad seed") << QStringList{u"--seed"_s, u"x"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
-                              << u"tkmmaker-cli: --seed には 0 から 18446744073709551615 までの整数を指定してください。"_s;
+    QTest::newRow("count too large")
+        << QStringList{u"drill"_s, u"40000"_s, u"9"_s} << 1 << u"問題数が大きすぎます。"_s;
+    QTest::newRow("difficulty too small")
+        << QStringList{u"drill"_s, u"5"_s, u"-99999"_s} << 1 << u"難易度が小さすぎます。"_s;
+    QTest::newRow("two texts")
+        << QStringList{u"drill"_s, u"5"_s} << 2
+        << u"tkmmaker-cli: ファイル名、問題数、難易度の 3 つを指定してください。"_s;
+    QTest::newRow("bad seed")
+        << QStringList{u"--seed"_s, u"x"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --seed には 0 から 18446744073709551615 までの整数を指定してください。"_s;
     QTest::newRow("unknown option") << QStringList{u"--bogus"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
                                     << u"tkmmaker-cli: 「bogus」というオプションはありません。"_s;
 }

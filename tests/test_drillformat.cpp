@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bytes of the drill file that do not depend on the draws: the header
 // block, the praise table and the line writer.  The expected bytes are the
 // code page 932 codes of the texts, written out here by hand.
@@ -54,24 +57,24 @@ const ExpectedLine expectedHeader[DrillTexts::headerLineCount] = {
 };
 
 const char *const expectedPraiseWords[DrillTexts::praiseRowCount] = {
-    "82e6 82eb 82b5 82a2",           // よろしい
-    "90b3 89f0 82c5 82b7",           // 正解です
-    "82a2 82a2 82bc",                // いいぞ
-    "82bb 82cc 92b2 8e71",           // その調子
-    "826e 826a",                     // ＯＫ
-    "82bb 82cc 92ca 82e8",           // その通り
-    "82e2 82c1 82bd",                // やった
-    "8266 828f 828f 8284",           // Ｇｏｏｄ
-    "90b3 82b5 82a2",                // 正しい
-    "82a2 82a2 82bc 82a2 82a2 82bc", // いいぞいいぞ
-    "82e2 82c1 82bd 82bc",           // やったぞ
-    "8261 8292 8281 8296 828f 8149", // Ｂｒａｖｏ！
-    "82aa 82f1 82ce 82ea",           // がんばれ
-    "82bb 82a4 82be 8149",           // そうだ！
-    "82bb 82cc 92ca 82e8 82c5 82b7", // その通りです
-    "826e 826a 82c5 82b7",           // ＯＫです
-    "82e2 82c1 82bd 82a0",           // やったあ
-    "90b3 89f0 82be",                // 正解だ
+    "82e6 82eb 82b5 82a2",                        // よろしい
+    "90b3 89f0 82c5 82b7",                        // 正解です
+    "82a2 82a2 82bc",                             // いいぞ
+    "82bb 82cc 92b2 8e71",                        // その調子
+    "826e 826a",                                  // ＯＫ
+    "82bb 82cc 92ca 82e8",                        // その通り
+    "82e2 82c1 82bd",                             // やった
+    "8266 828f 828f 8284",                        // Ｇｏｏｄ
+    "90b3 82b5 82a2",                             // 正しい
+    "82a2 82a2 82bc 82a2 82a2 82bc",              // いいぞいいぞ
+    "82e2 82c1 82bd 82bc",                        // やったぞ
+    "8261 8292 8281 8296 828f 8149",              // Ｂｒａｖｏ！
+    "82aa 82f1 82ce 82ea",                        // がんばれ
+    "82bb 82a4 82be 8149",                        // そうだ！
+    "82bb 82cc 92ca 82e8 82c5 82b7",              // その通りです
+    "826e 826a 82c5 82b7",                        // ＯＫです
+    "82e2 82c1 82bd 82a0",                        // やったあ
+    "90b3 89f0 82be",                             // 正解だ
     "82aa 82f1 82ce 82ea 20 82aa 82f1 82ce 82ea", // がんばれ がんばれ
     "82bb 82a4 82be 8141 82bb 82cc 92ca 82e8",    // そうだ、その通り
 };
@@ -134,10 +137,12 @@ TEST(HeaderBlock, KeepsTheCodePage932FormsOfTheSpecialCharacters)
 
 TEST(HeaderBlock, BlankLinesAreRunsOfSpacesThatAreNotTrimmed)
 {
+    // clang-format off
     const struct {
         int line;
         int spaces;
     } blanks[] = {{3, 2}, {7, 37}, {12, 8}, {17, 14}, {19, 13}};
+    // clang-format on
     for (const auto &blank : blanks)
         EXPECT_EQ(DrillTexts::encodedHeaderLine(blank.line), QByteArray(blank.spaces, ' '))
             << "line " << blank.line;
@@ -162,12 +167,11 @@ TEST(LineWriter, EncodesNonAsciiLinesAndEndsEveryLineWithCrLf)
     writer.writeLine(u"ＯＫです");
     writer.writeLine(u"");
     writer.writeEncodedLine("\x82\xa0");
-    EXPECT_EQ(writer.bytes().toHex(' '),
-              hex("28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d 0a"
-                  "826e 826a 82c5 82b7 0d 0a"
-                  "0d 0a"
-                  "82a0 0d 0a")
-                  .toHex(' '));
+    EXPECT_EQ(writer.bytes().toHex(' '), hex("28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d 0a"
+                                             "826e 826a 82c5 82b7 0d 0a"
+                                             "0d 0a"
+                                             "82a0 0d 0a")
+                                             .toHex(' '));
 
     writer.clear();
     writer.writeLine(u"/");

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file system refusing a drill file in every way we can provoke: the run
 // reports it, loses nothing, leaves no temporary file and works again next time.
 
@@ -39,9 +42,9 @@ std::map<QString, QString> snapshot()
             continue;
         }
         const QByteArray bytes = TempWorkDir::read(path);
-        files[path] = QString::number(bytes.size()) + u" bytes, sha1 "_s +
-                      QString::fromLatin1(
-                          QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+        files[path] =
+            QString::number(bytes.size()) + u" bytes, sha1 "_s +
+            QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     }
     return files;
 }
@@ -76,6 +79,7 @@ protected:
 
 TEST_F(FaultInjectionTest, EachRefusalIsReportedAndLosesNothing)
 {
+    // clang-format off
     const struct {
         const char *what;
         QString name;
@@ -97,6 +101,7 @@ TEST_F(FaultInjectionTest, EachRefusalIsReportedAndLosesNothing)
         {"a name with a NUL", u"notes.txt"_s + QChar(0), u"ファイル名に使えない文字があります。"_s,
          [] { TempWorkDir::write(u"notes.txt"_s, "the teacher's notes"); }},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         c.setUp();

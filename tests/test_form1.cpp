@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window headless: its controls where the layout puts them, at one
 // and at two device pixels per pixel; focus, Tab and the mnemonics; what Start
 // and Clear do; Japanese input; the status area as drawn.
@@ -153,6 +156,7 @@ void TestForm1::fontsAndTexts()
     QCOMPARE(m_form->font().pointSizeF(), 9.75);
     QCOMPARE(m_form->windowTitle(), u"tkmMaker"_s);
 
+    // clang-format off
     const struct {
         const char *name;
         QString text;
@@ -163,6 +167,7 @@ void TestForm1::fontsAndTexts()
         {"Label5", u"問題数（100以下）"_s},
         {"Label6", u"難易度（絶対値の上限）"_s},
     };
+    // clang-format on
     for (const auto &t : texts)
         QCOMPARE(m_form->findChild<QLabel *>(t.name)->text(), t.text);
     QCOMPARE(button("MakeTkm")->text(), u"開始(&S)"_s);
@@ -225,7 +230,9 @@ void TestForm1::mnemonicsPressTheButtons()
         spies << new QSignalSpy(button(name), &QPushButton::clicked);
 
     QTest::keyClick(m_form.get(), Qt::Key(key), Qt::AltModifier);
-    QSignalSpy &pressed = *spies[buttonName == u"MakeTkm"_s ? 0 : buttonName == u"cmdClear"_s ? 1 : 2];
+    QSignalSpy &pressed = *spies[buttonName == u"MakeTkm"_s    ? 0
+                                 : buttonName == u"cmdClear"_s ? 1
+                                                               : 2];
     QTRY_COMPARE(pressed.count(), 1);
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->count(), spy == &pressed ? 1 : 0);
@@ -332,6 +339,7 @@ void TestForm1::numberBoxesAskForDigits()
 
 void TestForm1::boxesAreAnnouncedWithTheirLabels()
 {
+    // clang-format off
     const struct {
         const char *label;
         const char *box;
@@ -341,6 +349,7 @@ void TestForm1::boxesAreAnnouncedWithTheirLabels()
         {"Label5", "Number", u"問題数（100以下）"_s},
         {"Label6", "Nanido", u"難易度（絶対値の上限）"_s},
     };
+    // clang-format on
     for (const auto &pair : pairs) {
         auto *label = m_form->findChild<QLabel *>(pair.label);
         QCOMPARE(label->buddy(), box(pair.box));

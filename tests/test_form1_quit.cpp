@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Quit and closing the window end the program's event loop.  In a binary of
 // its own, as ending the loop is final for the process's other tests.
 

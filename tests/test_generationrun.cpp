@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The run behind the Start button against a fake window: the status lines,
 // the numeric texts of the boxes, the file it writes, and what it refuses.
 
@@ -107,6 +110,7 @@ TEST_F(GenerationRunTest, ShowsTheFirstLineWhileWritingAndReseedsBeforeTheFirstD
 
 TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
 {
+    // clang-format off
     const struct {
         const char16_t *text;
         int problems;
@@ -116,6 +120,7 @@ TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
         {u"abc", 0, u"0"},    {u"-3", 0, u"-3"}, {u"0", 0, u"0"},   {u"２０", 20, u"20"},
         {u"150", 150, u"150"}, // the 100 of the label is not enforced
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         FakeWindow window(u"drill1"_s, QString::fromUtf16(c.text), u"9"_s);
@@ -176,8 +181,8 @@ TEST_F(GenerationRunTest, ARecordForChosenDraws)
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.left(595), headerBytes());
-    EXPECT_EQ(bytes.mid(595), QByteArray::fromHex(
-                                  "33 0d0a"                                  // 3
+    EXPECT_EQ(bytes.mid(595),
+              QByteArray::fromHex("33 0d0a"                                  // 3
                                   "28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d0a" // (+5)+(-2) =
                                   "63 6c 73 0d0a"                            // cls
                                   "40 6d 65 73 73 0d0a"                      // @mess
@@ -198,18 +203,22 @@ TEST_F(GenerationRunTest, DifficultyOneGivesOnlyTheFourQuestionsOfOnes)
     std::set<std::pair<QByteArray, QByteArray>> seen;
     for (qsizetype at = 20; at + 1 < lines.size(); at += 8)
         seen.insert({lines[at].chopped(1), lines[at + 1].chopped(1)});
-    const std::set<std::pair<QByteArray, QByteArray>> all = {
-        {"2", "(+1)+(+1) = "}, {"0", "(+1)+(-1) = "}, {"0", "(-1)+(+1) = "}, {"-2", "(-1)+(-1) = "}};
+    const std::set<std::pair<QByteArray, QByteArray>> all = {{"2", "(+1)+(+1) = "},
+                                                             {"0", "(+1)+(-1) = "},
+                                                             {"0", "(-1)+(+1) = "},
+                                                             {"-2", "(-1)+(-1) = "}};
     EXPECT_EQ(seen, all);
 }
 
 TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZeros)
 {
+    // clang-format off
     const struct {
         const char16_t *difficulty;
         int largest;
         bool zeros;
     } cases[] = {{u"0", 1, false}, {u"abc", 1, false}, {u"-3", 2, true}, {u"-1", 0, true}};
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.difficulty).toStdString());
         FakeWindow window(u"d"_s, u"500"_s, QString::fromUtf16(c.difficulty));
@@ -235,7 +244,8 @@ TEST_F(GenerationRunTest, TheAnswerIsTheTrueSumAboveSixteenBits)
     ScriptedSource source({0x1.fffffffffffffp-1, 0.9, 0.0});
     GenerationRun run(window, source);
     ASSERT_EQ(run.run(), RunOutcome::Created);
-    EXPECT_TRUE(TempWorkDir::read(u"big.tkm"_s).mid(595).startsWith("65534\r\n(+32767)+(+32767) = \r\n"));
+    EXPECT_TRUE(
+        TempWorkDir::read(u"big.tkm"_s).mid(595).startsWith("65534\r\n(+32767)+(+32767) = \r\n"));
 }
 
 TEST_F(GenerationRunTest, EveryRunStartsANewSequence)
@@ -270,6 +280,7 @@ TEST_F(GenerationRunTest, ASecondRunReplacesTheWholeFile)
 TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
 {
     const QByteArray old = "the teacher's earlier drill\r\n";
+    // clang-format off
     const struct {
         const char16_t *number;
         const char16_t *nanido;
@@ -282,6 +293,7 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
         {u"20", u"99999", RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。"},
         {u"20", u"－４００００", RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.number).toStdString() + " " +
                      QString::fromUtf16(c.nanido).toStdString());
@@ -337,11 +349,13 @@ TEST_F(GenerationRunTest, ANameThatIsAFolderIsReportedAndTheFolderKept)
 
 TEST(DistinctPairCount, CountsTheTermsThatTheDrawsCanGive)
 {
+    // clang-format off
     const struct {
         qint16 difficulty;
         qint64 pairs;
     } cases[] = {{1, 4},   {0, 4},         {2, 16},         {9, 324},           {-1, 1},
                  {-2, 9},  {-3, 25},       {32767, 4294705156}, {-32768, 4294836225}};
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(GenerationRun::distinctPairCount(c.difficulty), c.pairs) << c.difficulty;
 }
@@ -375,9 +389,9 @@ TEST_F(GenerationRunTest, DistinctPairsRefuseACountAboveThePool)
     ScriptedSource source({0.5});
     GenerationRun run(window, source);
     EXPECT_EQ(run.run({.distinctPairs = true}), RunOutcome::TooManyDistinctPairs);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
-                           u"問題数を 4 以下にしてください。"_s, u"ファイルは作成していません。"_s}));
+    EXPECT_EQ(window.statusTexts(), QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
+                                                 u"問題数を 4 以下にしてください。"_s,
+                                                 u"ファイルは作成していません。"_s}));
     EXPECT_EQ(window.beeps, 1);
     EXPECT_EQ(TempWorkDir::read(u"distinct.tkm"_s), "old");
 }

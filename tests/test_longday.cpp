@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window left open all day: thousands of runs on one generation run object,
 // over a few file names, some of them failing.  Every file is right after its
 // run and no file descriptor is left behind.

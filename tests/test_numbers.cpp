@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The number helpers: rounding, the 16-bit conversion, the numeric value of a
 // typed text and the two integer texts.
 
@@ -12,6 +15,7 @@
 
 TEST(RoundHalfToEven, TiesGoToTheEvenNeighbour)
 {
+    // clang-format off
     const struct {
         double value;
         double rounded;
@@ -21,6 +25,7 @@ TEST(RoundHalfToEven, TiesGoToTheEvenNeighbour)
         {0x1.fffffffffffffp-1, 1}, // the largest double below 1
         {32767.5, 32768},          {-32768.5, -32768},
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(roundHalfToEven(c.value), c.rounded) << c.value;
 }
@@ -41,6 +46,7 @@ TEST(ToInt16, HoldsWhatFitsAndRefusesTheRest)
 
 TEST(NumericValue, ReadsTheNumberThatTheTextBeginsWith)
 {
+    // clang-format off
     const struct {
         const char16_t *text;
         double value;
@@ -57,6 +63,7 @@ TEST(NumericValue, ReadsTheNumberThatTheTextBeginsWith)
         {u"２0", 20},     {u"−５", -5},      {u"１２ａｂｃ", 12},
         {u"99999", 99999}, {u"-40000", -40000},
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(numericValue(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
 }
@@ -76,11 +83,13 @@ TEST(NumericValue, HugeAndTinyNumbersDoNotFailTheReading)
 TEST(NumericValue, CountsAsTheSpecialCasesOfTheBoxes)
 {
     // The count texts of the input boxes as the run converts them.
+    // clang-format off
     const struct {
         const char16_t *text;
         qint16 count;
     } cases[] = {{u"2.5", 2}, {u"3.5", 4}, {u"12abc", 12}, {u"abc", 0}, {u"", 0},
                  {u"-3", -3}, {u"２０", 20}, {u"32767", 32767}, {u"-32768", -32768}};
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(toInt16(numericValue(c.text)), c.count)
             << QString::fromUtf16(c.text).toStdString();
@@ -88,6 +97,7 @@ TEST(NumericValue, CountsAsTheSpecialCasesOfTheBoxes)
 
 TEST(IntegerTexts, PlainAndLeadingSpaceForms)
 {
+    // clang-format off
     const struct {
         int value;
         const char16_t *plain;
@@ -95,6 +105,7 @@ TEST(IntegerTexts, PlainAndLeadingSpaceForms)
     } cases[] = {{7, u"7", u" 7"},           {0, u"0", u" 0"},
                  {-3, u"-3", u"-3"},         {12, u"12", u" 12"},
                  {-32768, u"-32768", u"-32768"}, {65534, u"65534", u" 65534"}};
+    // clang-format on
     QString reused = QStringLiteral("a longer text that was there before");
     for (const auto &c : cases) {
         EXPECT_EQ(plainIntegerText(c.value), QString::fromUtf16(c.plain));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The problem procedures with chosen draws: the terms and praise rows that
 // Ransuu makes, the order in which keisuu uses nine draws, the sum, and the
 // lines that Toi writes.
@@ -13,13 +16,12 @@
 
 namespace {
 
-constexpr double belowOne = 0x1.fffffffffffffp-1; // the largest double below 1
+constexpr double belowOne = 0x1.fffffffffffffp-1;  // the largest double below 1
 constexpr double aboveHalf = 0x1.0000000000001p-1; // the smallest double above 0.5
 
 struct Procedures
 {
-    explicit Procedures(std::vector<double> draws, qint16 difficulty = 9)
-        : source(std::move(draws))
+    explicit Procedures(std::vector<double> draws, qint16 difficulty = 9) : source(std::move(draws))
     {
         state.difficulty = difficulty;
     }
@@ -34,6 +36,7 @@ struct Procedures
 
 TEST(Ransuu, MakesTheTermAndPraiseNumberOfItsThreeDraws)
 {
+    // clang-format off
     const struct {
         qint16 difficulty;
         double r1, r2, r3;
@@ -62,6 +65,7 @@ TEST(Ransuu, MakesTheTermAndPraiseNumberOfItsThreeDraws)
         {-32768, belowOne, 0.9, 0.0, -32767, 1},
         {-32768, belowOne, 0.1, 0.0, 32767, 1},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Procedures p({c.r1, c.r2, c.r3}, c.difficulty);
         p.procedures.Ransuu();
@@ -97,6 +101,7 @@ TEST(Keisuu, TakesTheFirstTermFromTheFirstCallTheSecondFromTheSecondThePraiseFro
 
 TEST(Keisan, TheAnswerIsTheTrueSum)
 {
+    // clang-format off
     const struct {
         qint16 term1, term2;
         const char16_t *answer;
@@ -106,6 +111,7 @@ TEST(Keisan, TheAnswerIsTheTrueSum)
         {-32767, -32767, u"-65534"},
         {-32768, -32768, u"-65536"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Procedures p({0.0});
         p.state.term1 = c.term1;
@@ -118,6 +124,7 @@ TEST(Keisan, TheAnswerIsTheTrueSum)
 
 TEST(Toi, WritesTheSignedTermsOfTheQuestion)
 {
+    // clang-format off
     const struct {
         qint16 term1, term2;
         const char16_t *question;
@@ -126,6 +133,7 @@ TEST(Toi, WritesTheSignedTermsOfTheQuestion)
         {0, 1, u"( 0)+(+1) = "},      {-1, 0, u"(-1)+( 0) = "},    {1, 1, u"(+1)+(+1) = "},
         {32767, -32768, u"(+32767)+(-32768) = "},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Procedures p({0.0});
         p.state.term1 = c.term1;
@@ -158,12 +166,12 @@ TEST(Toi, WritesTheQuestionAndOneMessageBlock)
     p.state.praiseIndex = 12;
     p.procedures.Toi();
     const QByteArray expected = QByteArray::fromHex(
-        "28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d0a" // (+5)+(-2) =
-        "63 6c 73 0d0a"                            // cls
-        "40 6d 65 73 73 0d0a"                      // @mess
-        "8261 8292 8281 8296 828f 8149 0d0a"       // Ｂｒａｖｏ！
+        "28 2b 35 29 2b 28 2d 32 29 20 3d 20 0d0a"                // (+5)+(-2) =
+        "63 6c 73 0d0a"                                           // cls
+        "40 6d 65 73 73 0d0a"                                     // @mess
+        "8261 8292 8281 8296 828f 8149 0d0a"                      // Ｂｒａｖｏ！
         "4b 52 43 20 79 61 74 74 61 32 32 20 30 20 32 34 30 0d0a" // KRC yatta22 0 240
-        "40 2f 0d0a");                                               // @/
+        "40 2f 0d0a");                                            // @/
     EXPECT_EQ(p.writer.bytes(), expected);
     EXPECT_EQ(p.source.draws, 0);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real uniform source: the standard 64-bit Mersenne Twister behind a
 // conversion of our own, so that a seed gives the same draws everywhere.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A large run from a fixed seed: the magnitudes, signs and praise rows must
 // be uniform.  The same check must reject a generator that is only slightly
 // biased, or it proves nothing.

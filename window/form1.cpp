@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "form1.h"
 
 #include "gothicfont.h"
@@ -34,15 +37,15 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
 
     // ファイル名, two ideographic spaces, a space, six ideographic spaces, then
     // the note in full-width parentheses: it wraps onto a line of its own.
-    QLabel *Label4 = addLabel(
-        "Label4",
-        QStringLiteral("ファイル名\u3000\u3000 \u3000\u3000\u3000\u3000\u3000\u3000"
-                       "（拡張子のTKMは要りません）"),
-        {840, 2040, 2655, 390}, windowPoints, true);
+    QLabel *Label4 =
+        addLabel("Label4",
+                 QStringLiteral("ファイル名\u3000\u3000 \u3000\u3000\u3000\u3000\u3000\u3000"
+                                "（拡張子のTKMは要りません）"),
+                 {840, 2040, 2655, 390}, windowPoints, true);
     txtName = addTextBox("txtName", {3720, 2040, 2055, 375}, Label4);
 
-    QLabel *Label5 = addLabel("Label5", QStringLiteral("問題数（100以下）"),
-                              {840, 2880, 2175, 255}, 11.25, true);
+    QLabel *Label5 = addLabel("Label5", QStringLiteral("問題数（100以下）"), {840, 2880, 2175, 255},
+                              11.25, true);
     Number = addTextBox("Number", {3720, 2760, 2055, 375}, Label5);
 
     QLabel *Label6 = addLabel("Label6", QStringLiteral("難易度（絶対値の上限）"),
@@ -71,8 +74,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     txtName->setFocus();
 }
 
-QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twips,
-                        double points, bool growsToFitText)
+QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twips, double points,
+                        bool growsToFitText)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QLatin1StringView(name));

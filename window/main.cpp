@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tkmMaker: one window that writes drill files of signed-integer addition.
 
 #include "form1.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "drillfilecheck.h"
 
 #include "drilltexts.h"
@@ -10,7 +13,8 @@ namespace {
 int praiseRowOf(const QByteArray &word, const QByteArray &krcLine)
 {
     for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
-        if (DrillTexts::encodedPraiseWord(row) == word && DrillTexts::encodedKrcLine(row) == krcLine)
+        if (DrillTexts::encodedPraiseWord(row) == word &&
+            DrillTexts::encodedKrcLine(row) == krcLine)
             return row;
     return 0;
 }
@@ -60,12 +64,11 @@ DrillFileCheck DrillFileCheck::read(const QByteArray &bytes)
         }
         problem.answer = lines[at].toInt();
         problem.praiseRow = praiseRowOf(lines[at + 4], lines[at + 5]);
-        const bool wellFormed = answer.match(QString::fromLatin1(lines[at])).hasMatch() &&
-                                terms.hasMatch() &&
-                                problem.answer == problem.term1 + problem.term2 &&
-                                lines[at + 2] == "cls" && lines[at + 3] == "@mess" &&
-                                problem.praiseRow != 0 && lines[at + 6] == "@/" &&
-                                lines[at + 7] == "/";
+        const bool wellFormed =
+            answer.match(QString::fromLatin1(lines[at])).hasMatch() && terms.hasMatch() &&
+            problem.answer == problem.term1 + problem.term2 && lines[at + 2] == "cls" &&
+            lines[at + 3] == "@mess" && problem.praiseRow != 0 && lines[at + 6] == "@/" &&
+            lines[at + 7] == "/";
         if (!wellFormed) {
             check.error = QStringLiteral("record at line %1 is malformed").arg(at + 1);
             return check;
