@@ -5,10 +5,11 @@
 // same bytes written with one plain write, and with one atomic save as the
 // run itself does.  The difference is what making the problems costs.
 
-#include "drillfilesaver.h"
 #include "generationrun.h"
 #include "randomsource.h"
-#include "windowoperations.h"
+#include "safefile.h"
+
+#include "fakewindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,21 +19,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class SilentWindow : public WindowOperations
-{
-public:
-    explicit SilentWindow(QString count) : m_count(std::move(count)) {}
-    QString nameText() const override { return QStringLiteral("bench"); }
-    QString numberText() const override { return m_count; }
-    QString nanidoText() const override { return QStringLiteral("9"); }
-    void clearStatus() override {}
-    void drawStatusLine(int, int, const QString &) override {}
-    void beep() override {}
-
-private:
-    QString m_count;
-};
 
 struct WorkDir
 {
@@ -53,7 +39,7 @@ void perProblem(benchmark::State &state)
 QByteArray drillBytes(int problems)
 {
     WorkDir workDir;
-    SilentWindow window(QString::number(problems));
+    FakeWindow window(QStringLiteral("bench"), QString::number(problems), QStringLiteral("9"));
     RandomSource source(1);
     GenerationRun run(window, source);
     run.run();
@@ -64,7 +50,8 @@ QByteArray drillBytes(int problems)
 void BM_Run(benchmark::State &state)
 {
     WorkDir workDir;
-    SilentWindow window(QString::number(state.range(0)));
+    FakeWindow window(QStringLiteral("bench"), QString::number(state.range(0)),
+                      QStringLiteral("9"));
     RandomSource source;
     GenerationRun run(window, source);
     for (auto _ : state)
@@ -89,7 +76,7 @@ void BM_FloorAtomicSave(benchmark::State &state)
     WorkDir workDir;
     const QByteArray bytes = drillBytes(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrillFileSaver::save(QStringLiteral("floor.tkm"), bytes));
+        benchmark::DoNotOptimize(SafeFile::save(QStringLiteral("floor.tkm"), bytes));
     perProblem(state);
 }
 

@@ -9,8 +9,10 @@
 // writes NAME.tkm exactly as the window does for the same three texts.
 // Exit status: 0 written, 1 refused or not written, 2 wrong arguments.
 
+#include "commandlinetext.h"
 #include "consolewindow.h"
 #include "generationrun.h"
+#include "processsetup.h"
 #include "randomsource.h"
 
 #include <QCommandLineParser>
@@ -39,6 +41,7 @@ int wrongArguments(const QString &why)
 
 int main(int argc, char *argv[])
 {
+    ProcessSetup::prepare();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tkmmaker-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
@@ -75,10 +78,19 @@ int main(int argc, char *argv[])
                 ? QStringLiteral("引数が正しくありません（%1）").arg(parser.errorText())
                 : QStringLiteral("「%1」というオプションはありません。").arg(unknown.first()));
     }
-    if (parser.isSet(helpOption))
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(Written);
     if (parser.isSet(versionOption))
         parser.showVersion();
+
+    // A name whose bytes are not text would reach the file system as another
+    // name, and two different ones could land on the same file.
+    if (!CommandLineText::argumentsAreText(argc, argv)) {
+        print(stderr, QStringLiteral("tkmmaker-cli: 引数に文字として読めないバイトがあります"
+                                     "（UTF-8 ではありません）。"));
+        print(stderr, QStringLiteral("ファイルは作成していません。"));
+        return NotWritten;
+    }
 
     const QStringList texts = parser.positionalArguments();
     if (texts.size() != 3)
@@ -97,15 +109,28 @@ int main(int argc, char *argv[])
     ConsoleWindow window(texts[0], texts[1], texts[2]);
     RandomSource source = seed ? RandomSource(*seed) : RandomSource();
     GenerationRun run(window, source);
-    const RunOutcome outcome = run.run({.distinctPairs = parser.isSet(distinctOption)});
+    const RunResult result = run.run({.distinctPairs = parser.isSet(distinctOption)});
 
-    if (outcome == RunOutcome::Created) {
-        // The first line says what was made; the lines under it point to the
-        // window's buttons and mean nothing here.
-        print(stdout, window.statusLines().value(0));
+    const QString name = GenerationRun::countedName(result.fileName, result.problemCount);
+    switch (result.outcome) {
+    case RunOutcome::Created:
+        print(stdout, name + QStringLiteral("を作成しました。"));
+        if (!result.warning.isEmpty())
+            print(stderr, result.warning);
         return Written;
+    case RunOutcome::NotWritten:
+        print(stderr, name + QStringLiteral("を作成できませんでした。"));
+        print(stderr, result.reason);
+        if (result.oldFileKept)
+            print(stderr, QStringLiteral("前のファイルはそのまま残っています。"));
+        return NotWritten;
+    case RunOutcome::CountOutOfRange:
+    case RunOutcome::DifficultyOutOfRange:
+    case RunOutcome::TooManyDistinctPairs:
+        break;
     }
-    for (const QString &line : window.statusLines())
-        print(stderr, line);
+    print(stderr, result.reason);
+    print(stderr, result.remedy);
+    print(stderr, QStringLiteral("ファイルは作成していません。"));
     return NotWritten;
 }

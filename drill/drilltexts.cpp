@@ -3,108 +3,129 @@
 
 #include "drilltexts.h"
 
-#include "linewriter.h"
-
 #include <array>
 
 namespace {
 
+struct FixedText
+{
+    QStringView text;
+    std::string_view cp932;
+};
+
 // The header block: title, worked examples and the instructions to the learner.
 // The blank lines are runs of spaces of fixed lengths, which the drill program
-// gets byte for byte.
-constexpr std::array<QStringView, DrillTexts::headerLineCount> headerLines = {
-    u"&",
-    u"　＊＊＊　正の数・負の数の足し算ドリル　＊＊＊",
-    u"  ", // 2 spaces
-    u"＜例題１＞　同じ符号の数の足し算",
-    u"　　　　　　（＋５）＋（＋２）＝（＋７）",
-    u"　　　　　　（－５）＋（－２）＝（－７）",
-    u"                                     ", // 37 spaces
-    u"＜例題２＞　違う符号の数の足し算",
-    u"　　　　　　（＋５）＋（－２）＝（＋３）",
-    u"　　　　　　（－５）＋（＋２）＝（－３）",
-    u"　　　　　　（＋５）＋（－５）＝　０",
-    u"        ", // 8 spaces
-    u"では始めよう。なにかキーを押してください。",
-    u"/",
-    u"~",
-    u"答えが （＋７）のときは ７ と答える。 ＋ は書かない。（　）も書かない。",
-    u"              ", // 14 spaces
-    u"答えが （－３）のときは －３ と答える。 （　）は書かない。",
-    u"             ", // 13 spaces
-    u"/",
-};
+// gets byte for byte.  In code page 932 the ideographic space is 81 40, the
+// full-width minus 81 7C, and ASCII (the ~ of line 15 included) stays itself.
+// clang-format off
+constexpr std::array<FixedText, DrillTexts::headerLineCount> header = {{
+    {u"&", "&"},
+    {u"　＊＊＊　正の数・負の数の足し算ドリル　＊＊＊",
+     "\x81\x40\x81\x96\x81\x96\x81\x96\x81\x40\x90\xb3\x82\xcc\x90\x94\x81\x45\x95\x89"
+     "\x82\xcc\x90\x94\x82\xcc\x91\xab\x82\xb5\x8e\x5a\x83\x68\x83\x8a\x83\x8b\x81\x40"
+     "\x81\x96\x81\x96\x81\x96"},
+    {u"  ", "  "}, // 2 spaces
+    {u"＜例題１＞　同じ符号の数の足し算",
+     "\x81\x83\x97\xe1\x91\xe8\x82\x50\x81\x84\x81\x40\x93\xaf\x82\xb6\x95\x84\x8d\x86"
+     "\x82\xcc\x90\x94\x82\xcc\x91\xab\x82\xb5\x8e\x5a"},
+    {u"　　　　　　（＋５）＋（＋２）＝（＋７）",
+     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x69\x81\x7b\x82\x54\x81\x6a"
+     "\x81\x7b\x81\x69\x81\x7b\x82\x51\x81\x6a\x81\x81\x81\x69\x81\x7b\x82\x56\x81\x6a"},
+    {u"　　　　　　（－５）＋（－２）＝（－７）",
+     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x69\x81\x7c\x82\x54\x81\x6a"
+     "\x81\x7b\x81\x69\x81\x7c\x82\x51\x81\x6a\x81\x81\x81\x69\x81\x7c\x82\x56\x81\x6a"},
+    {u"                                     ",
+     "                                     "}, // 37 spaces
+    {u"＜例題２＞　違う符号の数の足し算",
+     "\x81\x83\x97\xe1\x91\xe8\x82\x51\x81\x84\x81\x40\x88\xe1\x82\xa4\x95\x84\x8d\x86"
+     "\x82\xcc\x90\x94\x82\xcc\x91\xab\x82\xb5\x8e\x5a"},
+    {u"　　　　　　（＋５）＋（－２）＝（＋３）",
+     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x69\x81\x7b\x82\x54\x81\x6a"
+     "\x81\x7b\x81\x69\x81\x7c\x82\x51\x81\x6a\x81\x81\x81\x69\x81\x7b\x82\x52\x81\x6a"},
+    {u"　　　　　　（－５）＋（＋２）＝（－３）",
+     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x69\x81\x7c\x82\x54\x81\x6a"
+     "\x81\x7b\x81\x69\x81\x7b\x82\x51\x81\x6a\x81\x81\x81\x69\x81\x7c\x82\x52\x81\x6a"},
+    {u"　　　　　　（＋５）＋（－５）＝　０",
+     "\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x69\x81\x7b\x82\x54\x81\x6a"
+     "\x81\x7b\x81\x69\x81\x7c\x82\x54\x81\x6a\x81\x81\x81\x40\x82\x4f"},
+    {u"        ", "        "}, // 8 spaces
+    {u"では始めよう。なにかキーを押してください。",
+     "\x82\xc5\x82\xcd\x8e\x6e\x82\xdf\x82\xe6\x82\xa4\x81\x42\x82\xc8\x82\xc9\x82\xa9"
+     "\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2"
+     "\x81\x42"},
+    {u"/", "/"},
+    {u"~", "~"},
+    {u"答えが （＋７）のときは ７ と答える。 ＋ は書かない。（　）も書かない。",
+     "\x93\x9a\x82\xa6\x82\xaa \x81\x69\x81\x7b\x82\x56\x81\x6a\x82\xcc\x82\xc6\x82\xab"
+     "\x82\xcd \x82\x56 \x82\xc6\x93\x9a\x82\xa6\x82\xe9\x81\x42 \x81\x7b \x82\xcd\x8f\x91"
+     "\x82\xa9\x82\xc8\x82\xa2\x81\x42\x81\x69\x81\x40\x81\x6a\x82\xe0\x8f\x91\x82\xa9"
+     "\x82\xc8\x82\xa2\x81\x42"},
+    {u"              ", "              "}, // 14 spaces
+    {u"答えが （－３）のときは －３ と答える。 （　）は書かない。",
+     "\x93\x9a\x82\xa6\x82\xaa \x81\x69\x81\x7c\x82\x52\x81\x6a\x82\xcc\x82\xc6\x82\xab"
+     "\x82\xcd \x81\x7c\x82\x52 \x82\xc6\x93\x9a\x82\xa6\x82\xe9\x81\x42 \x81\x69\x81\x40"
+     "\x81\x6a\x82\xcd\x8f\x91\x82\xa9\x82\xc8\x82\xa2\x81\x42"},
+    {u"             ", "             "}, // 13 spaces
+    {u"/", "/"},
+}};
+// clang-format on
 
 struct PraiseRow
 {
-    QStringView word;
-    QStringView krcLine; // asks the drill program for the picture yatta<row + 10>
+    QStringView text;
+    std::string_view cp932;
+    std::string_view krcLine; // asks the drill program for the picture yatta<row + 10>
 };
 
 // The praise table: one row is drawn for each problem's message block.
-constexpr std::array<PraiseRow, DrillTexts::praiseRowCount> praiseRows = {{
-    {u"よろしい", u"KRC yatta11 0 240"},
-    {u"正解です", u"KRC yatta12 0 240"},
-    {u"いいぞ", u"KRC yatta13 0 240"},
-    {u"その調子", u"KRC yatta14 0 240"},
-    {u"ＯＫ", u"KRC yatta15 0 240"},
-    {u"その通り", u"KRC yatta16 0 240"},
-    {u"やった", u"KRC yatta17 0 240"},
-    {u"Ｇｏｏｄ", u"KRC yatta18 0 240"},
-    {u"正しい", u"KRC yatta19 0 240"},
-    {u"いいぞいいぞ", u"KRC yatta20 0 240"},
-    {u"やったぞ", u"KRC yatta21 0 240"},
-    {u"Ｂｒａｖｏ！", u"KRC yatta22 0 240"},
-    {u"がんばれ", u"KRC yatta23 0 240"},
-    {u"そうだ！", u"KRC yatta24 0 240"},
-    {u"その通りです", u"KRC yatta25 0 240"},
-    {u"ＯＫです", u"KRC yatta26 0 240"},
-    {u"やったあ", u"KRC yatta27 0 240"},
-    {u"正解だ", u"KRC yatta28 0 240"},
-    {u"がんばれ がんばれ", u"KRC yatta29 0 240"},
-    {u"そうだ、その通り", u"KRC yatta30 0 240"},
+// clang-format off
+constexpr std::array<PraiseRow, DrillTexts::praiseRowCount> praise = {{
+    {u"よろしい", "\x82\xe6\x82\xeb\x82\xb5\x82\xa2", "KRC yatta11 0 240"},
+    {u"正解です", "\x90\xb3\x89\xf0\x82\xc5\x82\xb7", "KRC yatta12 0 240"},
+    {u"いいぞ", "\x82\xa2\x82\xa2\x82\xbc", "KRC yatta13 0 240"},
+    {u"その調子", "\x82\xbb\x82\xcc\x92\xb2\x8e\x71", "KRC yatta14 0 240"},
+    {u"ＯＫ", "\x82\x6e\x82\x6a", "KRC yatta15 0 240"},
+    {u"その通り", "\x82\xbb\x82\xcc\x92\xca\x82\xe8", "KRC yatta16 0 240"},
+    {u"やった", "\x82\xe2\x82\xc1\x82\xbd", "KRC yatta17 0 240"},
+    {u"Ｇｏｏｄ", "\x82\x66\x82\x8f\x82\x8f\x82\x84", "KRC yatta18 0 240"},
+    {u"正しい", "\x90\xb3\x82\xb5\x82\xa2", "KRC yatta19 0 240"},
+    {u"いいぞいいぞ", "\x82\xa2\x82\xa2\x82\xbc\x82\xa2\x82\xa2\x82\xbc", "KRC yatta20 0 240"},
+    {u"やったぞ", "\x82\xe2\x82\xc1\x82\xbd\x82\xbc", "KRC yatta21 0 240"},
+    {u"Ｂｒａｖｏ！", "\x82\x61\x82\x92\x82\x81\x82\x96\x82\x8f\x81\x49", "KRC yatta22 0 240"},
+    {u"がんばれ", "\x82\xaa\x82\xf1\x82\xce\x82\xea", "KRC yatta23 0 240"},
+    {u"そうだ！", "\x82\xbb\x82\xa4\x82\xbe\x81\x49", "KRC yatta24 0 240"},
+    {u"その通りです", "\x82\xbb\x82\xcc\x92\xca\x82\xe8\x82\xc5\x82\xb7", "KRC yatta25 0 240"},
+    {u"ＯＫです", "\x82\x6e\x82\x6a\x82\xc5\x82\xb7", "KRC yatta26 0 240"},
+    {u"やったあ", "\x82\xe2\x82\xc1\x82\xbd\x82\xa0", "KRC yatta27 0 240"},
+    {u"正解だ", "\x90\xb3\x89\xf0\x82\xbe", "KRC yatta28 0 240"},
+    {u"がんばれ がんばれ", "\x82\xaa\x82\xf1\x82\xce\x82\xea \x82\xaa\x82\xf1\x82\xce\x82\xea", "KRC yatta29 0 240"},
+    {u"そうだ、その通り", "\x82\xbb\x82\xa4\x82\xbe\x81\x41\x82\xbb\x82\xcc\x92\xca\x82\xe8", "KRC yatta30 0 240"},
 }};
-
-struct EncodedTexts
-{
-    std::array<QByteArray, DrillTexts::headerLineCount> headerLines;
-    std::array<QByteArray, DrillTexts::praiseRowCount> praiseWords;
-    std::array<QByteArray, DrillTexts::praiseRowCount> krcLines;
-};
-
-const EncodedTexts &encodedTexts()
-{
-    static const EncodedTexts texts = [] {
-        EncodedTexts encoded;
-        for (int i = 0; i < DrillTexts::headerLineCount; ++i)
-            encoded.headerLines[i] = LineWriter::encode(headerLines[i]);
-        for (int i = 0; i < DrillTexts::praiseRowCount; ++i) {
-            encoded.praiseWords[i] = LineWriter::encode(praiseRows[i].word);
-            encoded.krcLines[i] = LineWriter::encode(praiseRows[i].krcLine);
-        }
-        return encoded;
-    }();
-    return texts;
-}
+// clang-format on
 
 } // namespace
 
-QStringView DrillTexts::headerLine(int line)
+std::string_view DrillTexts::headerLine(int line)
 {
-    return headerLines.at(line - 1);
+    return header.at(line - 1).cp932;
 }
 
-const QByteArray &DrillTexts::encodedHeaderLine(int line)
+QStringView DrillTexts::headerText(int line)
 {
-    return encodedTexts().headerLines.at(line - 1);
+    return header.at(line - 1).text;
 }
 
-const QByteArray &DrillTexts::encodedPraiseWord(int row)
+std::string_view DrillTexts::praiseWord(int row)
 {
-    return encodedTexts().praiseWords.at(row - 1);
+    return praise.at(row - 1).cp932;
 }
 
-const QByteArray &DrillTexts::encodedKrcLine(int row)
+QStringView DrillTexts::praiseText(int row)
 {
-    return encodedTexts().krcLines.at(row - 1);
+    return praise.at(row - 1).text;
+}
+
+std::string_view DrillTexts::krcLine(int row)
+{
+    return praise.at(row - 1).krcLine;
 }

@@ -3,23 +3,29 @@
 
 #pragma once
 
-#include <QByteArray>
 #include <QStringView>
 
+#include <string_view>
+
 // The fixed texts of a drill file: the header block that opens every file and
-// the praise table that the message blocks take their words from.  Kept as the
-// Unicode strings they are and encoded to code page 932 once, on first use.
+// the praise table that the message blocks take their words from.
+//
+// Each text is kept twice: as the Unicode a reader sees, and as the code page
+// 932 bytes the drill program reads.  The bytes are constants rather than the
+// output of a converter, because a Qt built without ICU (the usual Windows
+// build) has no code page 932 at all; the tests check that both forms agree.
 class DrillTexts
 {
 public:
     static constexpr int headerLineCount = 20;
     static constexpr int praiseRowCount = 20;
 
-    // line 1 to 20
-    static QStringView headerLine(int line);
-    static const QByteArray &encodedHeaderLine(int line);
+    // line 1 to 20, without its line end
+    static std::string_view headerLine(int line);
+    static QStringView headerText(int line);
 
     // row 1 to 20
-    static const QByteArray &encodedPraiseWord(int row);
-    static const QByteArray &encodedKrcLine(int row);
+    static std::string_view praiseWord(int row);
+    static QStringView praiseText(int row);
+    static std::string_view krcLine(int row); // ASCII: the same in both forms
 };

@@ -3,9 +3,9 @@
 
 #include "generationrun.h"
 
-#include "drillfilesaver.h"
 #include "drilltexts.h"
 #include "numbers.h"
+#include "safefile.h"
 #include "uniformsource.h"
 #include "windowoperations.h"
 
@@ -13,30 +13,27 @@
 
 namespace {
 
-const QString fileNotMade = QStringLiteral("ファイルは作成していません。");
-
-// The lines that explain a box whose number does not fit in 16 bits.
-QStringList outOfRangeLines(const QString &box, double value)
+QString outOfRange(const QString &box, double value)
 {
-    return {
-        box + (value > 0 ? QStringLiteral("が大きすぎます。") : QStringLiteral("が小さすぎます。")),
-        QStringLiteral("-32768 から 32767 までの数を入れてください。"),
-        fileNotMade,
-    };
+    return box +
+           (value > 0 ? QStringLiteral("が大きすぎます。") : QStringLiteral("が小さすぎます。"));
 }
-
-// A problem record is about 45 bytes; a little more saves a reallocation.
-constexpr qsizetype headerBytes = 595;
-constexpr qsizetype bytesPerProblemEstimate = 64;
 
 } // namespace
 
 GenerationRun::GenerationRun(WindowOperations &window, UniformSource &source)
-    : m_window(window), m_source(source), m_procedures(m_state, source, m_writer)
+    : GenerationRun(window, source, FileSystem::native())
 {
 }
 
-RunOutcome GenerationRun::run(const RunOptions &options)
+GenerationRun::GenerationRun(WindowOperations &window, UniformSource &source,
+                             FileSystem &fileSystem)
+    : m_window(window), m_source(source), m_fileSystem(fileSystem),
+      m_procedures(m_state, source, m_writer)
+{
+}
+
+RunResult GenerationRun::run(const RunOptions &options)
 {
     m_window.clearStatus();
 
@@ -45,54 +42,65 @@ RunOutcome GenerationRun::run(const RunOptions &options)
     const double difficultyValue = numericValue(m_window.nanidoText());
     m_state.fileName += u".tkm";
 
+    const QString range = QStringLiteral("-32768 から 32767 までの数を入れてください。");
     const std::optional<qint16> count = toInt16(countValue);
     if (!count)
-        return refuse(RunOutcome::CountOutOfRange,
-                      outOfRangeLines(QStringLiteral("問題数"), countValue));
+        return refuse(RunOutcome::CountOutOfRange, outOfRange(QStringLiteral("問題数"), countValue),
+                      range);
+    m_state.problemCount = *count;
     const std::optional<qint16> difficulty = toInt16(difficultyValue);
     if (!difficulty)
         return refuse(RunOutcome::DifficultyOutOfRange,
-                      outOfRangeLines(QStringLiteral("難易度"), difficultyValue));
-    m_state.problemCount = *count;
+                      outOfRange(QStringLiteral("難易度"), difficultyValue), range);
     m_state.difficulty = *difficulty;
 
     if (options.distinctPairs && m_state.problemCount > distinctPairCount(m_state.difficulty)) {
         const QString largest = QString::number(distinctPairCount(m_state.difficulty));
         return refuse(RunOutcome::TooManyDistinctPairs,
-                      {QStringLiteral("難易度 %1 で作れる違う問題は %2 題までです。")
-                           .arg(plainIntegerText(m_state.difficulty), largest),
-                       QStringLiteral("問題数を %1 以下にしてください。").arg(largest),
-                       fileNotMade});
+                      QStringLiteral("難易度 %1 で作れる違う問題は %2 題までです。")
+                          .arg(plainIntegerText(m_state.difficulty), largest),
+                      QStringLiteral("問題数を %1 以下にしてください。").arg(largest));
     }
 
-    showStatus({countedName() + QStringLiteral("を作成中")});
+    const QString name = countedName(m_state.fileName, m_state.problemCount);
+    showStatus({name + QStringLiteral("を作成中")});
 
-    m_writer.clear();
-    m_writer.reserve(headerBytes +
-                     qMax<qsizetype>(m_state.problemCount, 0) * bytesPerProblemEstimate);
-    for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
-        m_writer.writeEncodedLine(DrillTexts::encodedHeaderLine(line));
-    m_source.reseed();
-    writeProblems(options.distinctPairs);
-
-    const auto failure = DrillFileSaver::save(m_state.fileName, m_writer.bytes());
+    SafeFile file(m_state.fileName, m_fileSystem);
+    if (file.open()) {
+        m_writer.start(file);
+        for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
+            m_writer.writeLine(DrillTexts::headerLine(line));
+        m_source.reseed();
+        writeProblems(options.distinctPairs);
+        if (m_writer.finish())
+            file.commit();
+    }
 
     m_window.beep();
     m_window.clearStatus();
-    if (failure) {
-        QStringList lines = {countedName() + QStringLiteral("を作成できませんでした。"),
-                             failure->reason};
-        if (failure->oldFileKept)
+    RunResult result;
+    result.fileName = m_state.fileName;
+    result.problemCount = m_state.problemCount;
+    if (file.failure()) {
+        result.outcome = RunOutcome::NotWritten;
+        result.reason = file.failure()->reason;
+        result.oldFileKept = file.failure()->oldFileKept;
+        QStringList lines = {name + QStringLiteral("を作成できませんでした。"), result.reason};
+        if (result.oldFileKept)
             lines << QStringLiteral("前のファイルはそのまま残っています。");
         showStatus(lines);
-        return RunOutcome::NotWritten;
+        return result;
     }
+    result.outcome = RunOutcome::Created;
+    result.warning = file.warning();
     showStatus({
-        countedName() + QStringLiteral("を作成しました。"),
-        QStringLiteral("続けて作成するときは［クリア］をクリックしてください。"),
+        name + QStringLiteral("を作成しました。"),
+        result.warning.isEmpty()
+            ? QStringLiteral("続けて作成するときは［クリア］をクリックしてください。")
+            : result.warning,
         QStringLiteral("終わるときは［終了］をクリックしてください。"),
     });
-    return RunOutcome::Created;
+    return result;
 }
 
 void GenerationRun::writeProblems(bool distinctPairs)
@@ -102,7 +110,8 @@ void GenerationRun::writeProblems(bool distinctPairs)
     if (distinctPairs)
         pairsSeen.reserve(qMax(problems, 0));
 
-    for (int problem = 0; problem < problems; ++problem) {
+    // A file that can no longer be written ends the loop: the run fails anyway.
+    for (int problem = 0; problem < problems && !m_writer.failed(); ++problem) {
         m_procedures.keisuu();
         while (distinctPairs &&
                !pairsSeen.insert(quint32(quint16(m_state.term1)) << 16 | quint16(m_state.term2))
@@ -111,7 +120,7 @@ void GenerationRun::writeProblems(bool distinctPairs)
         m_procedures.Keisan();
         m_writer.writeLine(m_state.answerText);
         m_procedures.Toi();
-        m_writer.writeLine(u"/");
+        m_writer.writeLine("/");
     }
 }
 
@@ -126,22 +135,27 @@ qint64 GenerationRun::distinctPairCount(qint16 difficulty)
     return terms * terms;
 }
 
+QString GenerationRun::countedName(const QString &fileName, qint16 problemCount)
+{
+    return fileName + QStringLiteral(" (") + plainIntegerText(problemCount) + QStringLiteral("題)");
+}
+
 void GenerationRun::showStatus(const QStringList &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_window.drawStatusLine(statusX, statusFirstY + int(i) * statusLineStep, lines[i]);
 }
 
-RunOutcome GenerationRun::refuse(RunOutcome outcome, const QStringList &lines)
+RunResult GenerationRun::refuse(RunOutcome outcome, const QString &reason, const QString &remedy)
 {
-    showStatus(lines);
+    showStatus({reason, remedy, QStringLiteral("ファイルは作成していません。")});
     m_window.beep();
-    return outcome;
-}
-
-QString GenerationRun::countedName() const
-{
-    // drill1.tkm (20題)
-    return m_state.fileName + QStringLiteral(" (") + plainIntegerText(m_state.problemCount) +
-           QStringLiteral("題)");
+    RunResult result;
+    result.outcome = outcome;
+    result.fileName = m_state.fileName;
+    // The count is known only when it was the difficulty or the pairs that failed.
+    result.problemCount = outcome == RunOutcome::CountOutOfRange ? 0 : m_state.problemCount;
+    result.reason = reason;
+    result.remedy = remedy;
+    return result;
 }

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+class FileSystem;
 class UniformSource;
 class WindowOperations;
 
@@ -24,7 +25,21 @@ enum class RunOutcome {
     CountOutOfRange,      // the Number box holds a number outside 16 bits
     DifficultyOutOfRange, // the Nanido box does
     TooManyDistinctPairs, // more problems asked for than there are distinct pairs
-    NotWritten,           // the file system refused; the old file is as it was
+    NotWritten,           // the file system refused; an old file is as it was
+};
+
+// What a run did, for each front end to say in its own words.
+struct RunResult
+{
+    RunOutcome outcome = RunOutcome::NotWritten;
+    QString fileName; // as typed, with .tkm
+    qint16 problemCount = 0;
+    QString reason;           // why nothing was written, in Japanese
+    QString remedy;           // what to type instead, for a refused number
+    bool oldFileKept = false; // NotWritten: a file of that name is there as it was
+    QString warning;          // Created: written, but see this
+
+    bool created() const { return outcome == RunOutcome::Created; }
 };
 
 // The work behind the Start button: reads the three input texts, writes the
@@ -32,9 +47,8 @@ enum class RunOutcome {
 // the status area.  The window owns one for its whole life and with it the
 // generation state; the run knows the window only as WindowOperations.
 //
-// The file is built in memory and put on disk in one piece by
-// DrillFileSaver, so a failed run loses nothing.  Every outcome ends with the
-// beep and the status lines that explain it.
+// The file is written through SafeFile, so a failed run loses nothing.  Every
+// outcome ends with the beep and the status lines that explain it.
 class GenerationRun
 {
 public:
@@ -44,22 +58,27 @@ public:
     static constexpr int statusLineStep = 250;
 
     GenerationRun(WindowOperations &window, UniformSource &source);
+    GenerationRun(WindowOperations &window, UniformSource &source, FileSystem &fileSystem);
+    Q_DISABLE_COPY_MOVE(GenerationRun)
 
-    RunOutcome run(const RunOptions &options = {});
+    RunResult run(const RunOptions &options = {});
 
     const GenerationState &state() const { return m_state; }
 
     // How many different (term1, term2) pairs the draws can give at a difficulty.
     static qint64 distinctPairCount(qint16 difficulty);
 
+    // drill1.tkm (20題)
+    static QString countedName(const QString &fileName, qint16 problemCount);
+
 private:
     void writeProblems(bool distinctPairs);
     void showStatus(const QStringList &lines);
-    RunOutcome refuse(RunOutcome outcome, const QStringList &lines);
-    QString countedName() const;
+    RunResult refuse(RunOutcome outcome, const QString &reason, const QString &remedy);
 
     WindowOperations &m_window;
     UniformSource &m_source;
+    FileSystem &m_fileSystem;
     GenerationState m_state;
     LineWriter m_writer;
     ProblemProcedures m_procedures;

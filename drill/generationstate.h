@@ -6,13 +6,16 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
+
 // The fields that the problem procedures and the generation run hand to one
 // another.  Each procedure reads what the one before it set; every problem
 // overwrites all of them but `difficulty` before reading them.
 //
 // Whole numbers are 16-bit, as the drill format was designed around.  The one
 // exception is `sum`: two 16-bit terms can add up to more than 16 bits hold,
-// and the answer line must be the true sum.
+// and the answer line must be the true sum.  The texts of a problem are ASCII,
+// kept as the bytes that go into the file.
 struct GenerationState
 {
     // Set by the run.
@@ -31,11 +34,11 @@ struct GenerationState
 
     // Set by Keisan.
     qint32 sum = 0;
-    QString answerText;
+    std::string answerText;
 
     // Set by Toi.
-    QString term1Str;
-    QString term2Str;
-    QString term1Text;
-    QString term2Text;
+    std::string term1Str;
+    std::string term2Str;
+    std::string term1Text;
+    std::string term2Text;
 };

@@ -3,67 +3,71 @@
 
 #include "linewriter.h"
 
-#include <QStringEncoder>
+#include "bytesink.h"
 
 #include <algorithm>
 
 namespace {
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
+constexpr std::string_view lineEnd = "\r\n";
 
 } // namespace
 
-QByteArray LineWriter::encode(QStringView text)
+LineWriter::LineWriter() : m_chunk(new char[chunkBytes]) {}
+
+LineWriter::~LineWriter() = default;
+
+void LineWriter::start(ByteSink &sink)
 {
-    // Code page 932 keeps ASCII as it is, ~ and \ included.
-    if (isAscii(text))
-        return text.toLatin1();
-    // "windows-31j" is the Windows table: U+FF0D becomes 81 7C, where strict
-    // Shift-JIS has no mapping for it.
-    QStringEncoder toCp932("windows-31j");
-    QByteArray encoded = toCp932.encode(text);
-    Q_ASSERT(toCp932.isValid() && !toCp932.hasError());
-    return encoded;
+    m_sink = &sink;
+    m_used = 0;
+    m_failed = false;
 }
 
-void LineWriter::writeLine(QStringView text)
+void LineWriter::writeLine(std::string_view text)
 {
-    // The lines that vary from problem to problem (answers, questions) are
-    // ASCII; they are copied without going through the converter.
-    if (isAscii(text)) {
-        char *out = extend(text.size());
-        std::transform(text.begin(), text.end(), out, [](QChar c) { return char(c.unicode()); });
-    } else {
-        writeEncodedLine(encode(text));
+    writeLine({text});
+}
+
+void LineWriter::writeLine(std::initializer_list<std::string_view> pieces)
+{
+    qsizetype bytes = qsizetype(lineEnd.size());
+    for (std::string_view piece : pieces)
+        bytes += qsizetype(piece.size());
+    char *out = reserve(bytes);
+    if (!out) {
+        // Longer than a chunk: no line of a drill is, but a sink can take it.
+        for (std::string_view piece : pieces)
+            m_failed = m_failed || !m_sink->write(piece);
+        m_failed = m_failed || !m_sink->write(lineEnd);
+        return;
     }
+    for (std::string_view piece : pieces)
+        out = std::copy(piece.begin(), piece.end(), out);
+    std::copy(lineEnd.begin(), lineEnd.end(), out);
 }
 
-void LineWriter::writeEncodedLine(QByteArrayView encoded)
+bool LineWriter::finish()
 {
-    std::copy(encoded.begin(), encoded.end(), extend(encoded.size()));
+    handOn();
+    m_sink = nullptr;
+    return !m_failed;
 }
 
-char *LineWriter::extend(qsizetype textBytes)
+char *LineWriter::reserve(qsizetype bytes)
 {
-    // One resize for the text and its line end, rather than two appends:
-    // this is the hottest loop of a large run.
-    const qsizetype start = m_bytes.size();
-    m_bytes.resize(start + textBytes + 2);
-    char *text = m_bytes.data() + start;
-    text[textBytes] = '\r';
-    text[textBytes + 1] = '\n';
-    return text;
+    if (m_used + bytes > chunkBytes)
+        handOn();
+    if (bytes > chunkBytes)
+        return nullptr;
+    char *out = m_chunk.get() + m_used;
+    m_used += bytes;
+    return out;
 }
 
-void LineWriter::clear()
+void LineWriter::handOn()
 {
-    m_bytes.resize(0);
-}
-
-void LineWriter::reserve(qsizetype bytes)
-{
-    m_bytes.reserve(bytes);
+    if (m_used > 0 && !m_failed)
+        m_failed = !m_sink->write(std::string_view(m_chunk.get(), size_t(m_used)));
+    m_used = 0;
 }

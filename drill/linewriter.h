@@ -3,33 +3,49 @@
 
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QStringView>
+#include <QtGlobal>
 
-// Collects the lines of a drill file as the bytes the drill program reads:
-// code page 932 (Shift-JIS as Windows has it), every line followed by CR LF,
-// no byte-order mark.  The run hands the bytes to the file in one go.
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+class ByteSink;
+
+// Writes the lines of a drill file: each line's code page 932 bytes followed
+// by CR LF, no byte-order mark.  The lines are gathered into chunks of a fixed
+// size and handed to the sink a chunk at a time, so that a large drill never
+// sits in memory whole.
 class LineWriter
 {
 public:
-    // text in code page 932, without a line end.
-    static QByteArray encode(QStringView text);
+    LineWriter();
+    ~LineWriter();
+    Q_DISABLE_COPY_MOVE(LineWriter)
 
-    void writeLine(QStringView text);
-    // For texts that were encoded once, ahead of time.
-    void writeEncodedLine(QByteArrayView encoded);
+    // Starts writing into `sink`, which must outlive finish().
+    void start(ByteSink &sink);
 
-    // Starts a new file, keeping the memory of the last one.
-    void clear();
-    void reserve(qsizetype bytes);
+    // One line; text without its line end.
+    void writeLine(std::string_view text);
+    // One line made of several pieces, without building it first.
+    void writeLine(std::initializer_list<std::string_view> pieces);
 
-    const QByteArray &bytes() const { return m_bytes; }
+    // Hands the rest to the sink and lets go of it; false when the sink
+    // refused any of the bytes.
+    bool finish();
+
+    // The sink refused bytes: nothing more reaches it.
+    bool failed() const { return m_failed; }
+
+    static constexpr qsizetype chunkBytes = 64 * 1024;
 
 private:
-    // Grows the bytes by a line of textBytes and its CR LF, which are already
-    // in place; returns where the text goes.
-    char *extend(qsizetype textBytes);
+    // Room for `bytes` more, handing the full chunk on first when needed.
+    char *reserve(qsizetype bytes);
+    void handOn();
 
-    QByteArray m_bytes;
+    std::unique_ptr<char[]> m_chunk;
+    qsizetype m_used = 0;
+    ByteSink *m_sink = nullptr;
+    bool m_failed = false;
 };

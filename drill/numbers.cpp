@@ -103,41 +103,30 @@ double numericValue(QStringView text)
 
 namespace {
 
-void setIntegerText(QString &text, int value, char16_t signOfNonNegative)
+void setIntegerText(std::string &text, int value, bool leadingSpace)
 {
-    char16_t digits[12];
-    char16_t *first = std::end(digits);
-    // Work on the magnitude as unsigned, so that the most negative int has one.
-    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    do {
-        *--first = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--first = u'-';
-    else if (signOfNonNegative)
-        *--first = signOfNonNegative;
-
-    // resize() keeps the memory that the text already has.
-    text.resize(std::end(digits) - first);
-    std::copy(first, std::end(digits), text.data());
+    char digits[16];
+    char *first = digits;
+    if (leadingSpace && value >= 0)
+        *first++ = ' ';
+    const auto end = std::to_chars(first, std::end(digits), value).ptr;
+    // assign() keeps the memory that the text already has.
+    text.assign(digits, end);
 }
 
 } // namespace
 
-void setPlainIntegerText(QString &text, int value)
+void setPlainIntegerText(std::string &text, int value)
 {
-    setIntegerText(text, value, 0);
+    setIntegerText(text, value, false);
 }
 
-void setLeadingSpaceIntegerText(QString &text, int value)
+void setLeadingSpaceIntegerText(std::string &text, int value)
 {
-    setIntegerText(text, value, u' ');
+    setIntegerText(text, value, true);
 }
 
 QString plainIntegerText(int value)
 {
-    QString text;
-    setPlainIntegerText(text, value);
-    return text;
+    return QString::number(value);
 }

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 
 // The number helpers that the run and the problem procedures share.
 
@@ -28,9 +29,10 @@ double numericValue(QStringView text);
 // 7, -3, 0
 QString plainIntegerText(int value);
 
-// The plain text written into an existing string, whose memory is reused:
-// the problem procedures make several integer texts for every problem.
-void setPlainIntegerText(QString &text, int value);
+// The integer texts of a drill file's lines, which are ASCII and so the same
+// bytes in code page 932.  Written into an existing string, whose memory is
+// reused: the problem procedures make several of them for every problem.
+void setPlainIntegerText(std::string &text, int value);
 
 // " 7", " 0", "-3": a value of 0 or more gets one leading space.
-void setLeadingSpaceIntegerText(QString &text, int value);
+void setLeadingSpaceIntegerText(std::string &text, int value);

@@ -9,7 +9,6 @@
 #include "numbers.h"
 #include "uniformsource.h"
 
-#include <algorithm>
 #include <cmath>
 
 ProblemProcedures::ProblemProcedures(GenerationState &state, UniformSource &source,
@@ -56,18 +55,11 @@ namespace {
 
 // The term as the question shows it: +5, -2, +12; a zero keeps its leading
 // space.  Written into `text`, reusing its memory.
-void setSignedTermText(QString &text, qint16 term, const QString &leadingSpaceText)
+void setSignedTermText(std::string &text, qint16 term, const std::string &leadingSpaceText)
 {
-    text.resize(leadingSpaceText.size());
-    std::copy(leadingSpaceText.begin(), leadingSpaceText.end(), text.begin());
+    text = leadingSpaceText;
     if (term > 0)
-        text[0] = u'+'; // in place of the leading space
-}
-
-// Appends `part` at `out`, returning the end of what was written.
-QChar *put(QChar *out, QStringView part)
-{
-    return std::copy(part.begin(), part.end(), out);
+        text[0] = '+'; // in place of the leading space
 }
 
 } // namespace
@@ -79,18 +71,10 @@ void ProblemProcedures::Toi()
     setSignedTermText(m_state.term1Text, m_state.term1, m_state.term1Str);
     setSignedTermText(m_state.term2Text, m_state.term2, m_state.term2Str);
 
-    // "(" term1Text ")+(" term2Text ") = "
-    m_question.resize(1 + m_state.term1Text.size() + 3 + m_state.term2Text.size() + 4);
-    QChar *out = m_question.data();
-    out = put(out, u"(");
-    out = put(out, m_state.term1Text);
-    out = put(out, u")+(");
-    out = put(out, m_state.term2Text);
-    put(out, u") = ");
-    m_writer.writeLine(m_question);
-    m_writer.writeLine(u"cls");
-    m_writer.writeLine(u"@mess");
-    m_writer.writeEncodedLine(DrillTexts::encodedPraiseWord(m_state.praiseIndex));
-    m_writer.writeEncodedLine(DrillTexts::encodedKrcLine(m_state.praiseIndex));
-    m_writer.writeLine(u"@/");
+    m_writer.writeLine({"(", m_state.term1Text, ")+(", m_state.term2Text, ") = "});
+    m_writer.writeLine("cls");
+    m_writer.writeLine("@mess");
+    m_writer.writeLine(DrillTexts::praiseWord(m_state.praiseIndex));
+    m_writer.writeLine(DrillTexts::krcLine(m_state.praiseIndex));
+    m_writer.writeLine("@/");
 }

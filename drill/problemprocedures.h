@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
 class LineWriter;
 class UniformSource;
@@ -17,6 +17,7 @@ class ProblemProcedures
 {
 public:
     ProblemProcedures(GenerationState &state, UniformSource &source, LineWriter &writer);
+    Q_DISABLE_COPY_MOVE(ProblemProcedures)
 
     // Draws the two terms and the praise row: three Ransuu calls, nine draws.
     void keisuu();
@@ -31,5 +32,4 @@ private:
     GenerationState &m_state;
     UniformSource &m_source;
     LineWriter &m_writer;
-    QString m_question; // the question line, its memory kept from problem to problem
 };

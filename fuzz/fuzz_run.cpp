@@ -12,11 +12,11 @@
 // path is the same for all of them.
 
 #include "drillfilecheck.h"
-#include "drillfilesaver.h"
 #include "generationrun.h"
 #include "numbers.h"
 #include "randomsource.h"
-#include "windowoperations.h"
+
+#include "fakewindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,21 +25,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-class Texts : public WindowOperations
-{
-public:
-    QString name, number, nanido;
-    QString nameText() const override { return name; }
-    QString numberText() const override { return number; }
-    QString nanidoText() const override { return nanido; }
-    void clearStatus() override { lines = 0; }
-    void drawStatusLine(int, int, const QString &) override { ++lines; }
-    void beep() override { ++beeps; }
-    int lines = 0;
-    int beeps = 0;
-};
+namespace {
 
 QStringList folderEntries()
 {
@@ -58,28 +46,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QList<QByteArray> parts =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)).split('\n');
-    Texts texts;
-    texts.name = QString::fromUtf8(parts.value(0)).replace(u'/', u'_');
-    texts.number = QString::fromUtf8(parts.value(1));
-    texts.nanido = QString::fromUtf8(parts.value(2));
+    FakeWindow texts(QString::fromUtf8(parts.value(0)).replace(u'/', u'_'),
+                     QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)));
     const std::optional<qint16> count = toInt16(numericValue(texts.number));
     if (count && *count > 2000)
         return 0;
 
     static RandomSource source;
-    static Texts *window = nullptr;
+    static FakeWindow *window = nullptr;
     static GenerationRun *run = nullptr;
     if (!run) {
-        window = new Texts;
+        window = new FakeWindow;
         run = new GenerationRun(*window, source);
     }
-    *window = texts;
-    const RunOutcome outcome = run->run();
+    window->name = texts.name;
+    window->number = texts.number;
+    window->nanido = texts.nanido;
+    window->beeps = 0;
+    const RunResult result = run->run();
 
-    if (window->beeps != 1 || window->lines == 0)
+    if (window->beeps != 1 || window->status.empty())
         std::abort();
-    const QString fileName = DrillFileSaver::pathOnDisk(run->state().fileName);
-    if (outcome == RunOutcome::Created) {
+    // Qt would take a name beginning with ":" for one of its resources.
+    const QString fileName = u"./"_s + result.fileName;
+    if (result.created()) {
         const DrillFileCheck check = DrillFileCheck::readFile(fileName);
         if (!check.error.isEmpty() || check.problems.size() != qMax<int>(*count, 0))
             std::abort();

@@ -4,10 +4,12 @@
 // tkmmaker-cli as a script uses it: the files it writes, what it refuses, its
 // exit status and its messages.
 
+#include "pinnedbytes.h"
 #include "tempworkdir.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -96,14 +98,40 @@ void TestCli::aSeedMakesTheSameDrillAgain()
 
 void TestCli::aFixedSeedGivesTheGoldenFile()
 {
-    // The golden file was read back by hand against the format: the header
-    // block, then five records whose answers are the sums of their terms.
     QCOMPARE(cli({u"--seed"_s, u"42"_s, u"golden"_s, u"5"_s, u"9"_s}).exitCode, 0);
-    QCOMPARE(TempWorkDir::read(u"golden.tkm"_s),
-             TempWorkDir::read(QStringLiteral(TKM_TEST_DATA "/seed42-count5-difficulty9.tkm")));
-    QCOMPARE(questions(TempWorkDir::read(u"golden.tkm"_s)),
-             QList<QByteArray>({"(+7)+(+2) = \r", "(-4)+(+7) = \r", "(-1)+(-2) = \r",
-                                "(+5)+(-7) = \r", "(-7)+(+1) = \r"}));
+    const QByteArray golden =
+        TempWorkDir::read(QStringLiteral(TKM_TEST_DATA "/seed42-count5-difficulty9.tkm"));
+    QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), golden);
+
+    // The golden file itself, read here without the program's own reader:
+    // the pinned header, then records whose answers are the sums of their
+    // terms and whose praise words belong to the rows their KRC lines name.
+    QVERIFY(golden.startsWith(PinnedBytes::headerBlock()));
+    const QList<QByteArray> lines = golden.mid(595).split('\n');
+    QCOMPARE(lines.size(), 5 * 8 + 1);
+    QCOMPARE(lines.last(), QByteArray());
+    static const QRegularExpression question(uR"(^\(([+-]\d+)\)\+\(([+-]\d+)\) = \r$)"_s);
+    static const QRegularExpression krc(uR"(^KRC yatta(\d\d) 0 240\r$)"_s);
+    QList<QByteArray> questions;
+    for (int at = 0; at < 40; at += 8) {
+        const auto terms = question.match(QString::fromLatin1(lines[at + 1]));
+        QVERIFY2(terms.hasMatch(), lines[at + 1].constData());
+        QCOMPARE(lines[at].chopped(1).toInt(),
+                 terms.captured(1).toInt() + terms.captured(2).toInt());
+        const auto picture = krc.match(QString::fromLatin1(lines[at + 5]));
+        QVERIFY2(picture.hasMatch(), lines[at + 5].constData());
+        const int row = picture.captured(1).toInt() - 10;
+        QVERIFY(row >= 1 && row <= 20);
+        QCOMPARE(lines[at + 4].chopped(1).toHex(' '),
+                 QByteArray::fromHex(PinnedBytes::praiseWords[row - 1]).toHex(' '));
+        QCOMPARE(lines[at + 2], "cls\r");
+        QCOMPARE(lines[at + 3], "@mess\r");
+        QCOMPARE(lines[at + 6], "@/\r");
+        QCOMPARE(lines[at + 7], "/\r");
+        questions << lines[at + 1];
+    }
+    QCOMPARE(questions, QList<QByteArray>({"(+7)+(+2) = \r", "(-4)+(+7) = \r", "(-1)+(-2) = \r",
+                                           "(+5)+(-7) = \r", "(-7)+(+1) = \r"}));
 }
 
 void TestCli::distinctNeverRepeatsAPair()
@@ -173,6 +201,9 @@ void TestCli::help()
     for (const QString &word : {u"--seed <N>"_s, u"--distinct"_s, u"NAME"_s, u"COUNT"_s,
                                 u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
+    const Result all = cli({u"--help-all"_s});
+    QCOMPARE(all.exitCode, 0);
+    QVERIFY(all.out.contains(u"--distinct"_s));
     const Result version = cli({u"--version"_s});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith(u"tkmmaker-cli "_s));

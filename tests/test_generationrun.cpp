@@ -10,6 +10,8 @@
 
 #include "drillfilecheck.h"
 #include "fakewindow.h"
+#include "faultyfilesystem.h"
+#include "pinnedbytes.h"
 #include "qtprinters.h"
 #include "scriptedsource.h"
 #include "tempworkdir.h"
@@ -37,10 +39,7 @@ protected:
 
 QByteArray headerBytes()
 {
-    QByteArray header;
-    for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
-        header += DrillTexts::encodedHeaderLine(line) + "\r\n";
-    return header;
+    return PinnedBytes::headerBlock();
 }
 
 } // namespace
@@ -51,7 +50,7 @@ TEST_F(GenerationRunTest, ATypicalRunWritesTheFileAndReportsIt)
     RandomSource source;
     GenerationRun run(window, source);
 
-    EXPECT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(run.run().outcome, RunOutcome::Created);
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.count("\r\n"), 180);
@@ -108,17 +107,20 @@ TEST_F(GenerationRunTest, ShowsTheFirstLineWhileWritingAndReseedsBeforeTheFirstD
     EXPECT_EQ(source.reseeds, 2); // every run reseeds, even one with no problems
 }
 
-TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
+TEST_F(GenerationRunTest, TheCountDecidesTheRecordsAndTheStatusShowsItAsRead)
 {
+    // How box texts become counts is the numeric reading's own test; here,
+    // what the run makes of a few counts.
     // clang-format off
     const struct {
         const char16_t *text;
         int problems;
         const char16_t *shown;
     } cases[] = {
-        {u"", 0, u"0"},       {u"2.5", 2, u"2"}, {u"3.5", 4, u"4"}, {u"12abc", 12, u"12"},
-        {u"abc", 0, u"0"},    {u"-3", 0, u"-3"}, {u"0", 0, u"0"},   {u"２０", 20, u"20"},
-        {u"150", 150, u"150"}, // the 100 of the label is not enforced
+        {u"", 0, u"0"},         // header only
+        {u"-3", 0, u"-3"},      // header only, the count shown as read
+        {u"２０", 20, u"20"},
+        {u"150", 150, u"150"},  // the 100 of the label is not enforced
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -126,7 +128,9 @@ TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
         FakeWindow window(u"drill1"_s, QString::fromUtf16(c.text), u"9"_s);
         RandomSource source;
         GenerationRun run(window, source);
-        ASSERT_EQ(run.run(), RunOutcome::Created);
+        const RunResult result = run.run();
+        ASSERT_TRUE(result.created());
+        EXPECT_EQ(result.problemCount, QString::fromUtf16(c.shown).toInt());
 
         const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
         EXPECT_EQ(bytes.count("\r\n"), 20 + 8 * c.problems);
@@ -139,35 +143,35 @@ TEST_F(GenerationRunTest, TheCountIsTheNumberThatTheBoxTextBeginsWith)
     }
 }
 
-TEST_F(GenerationRunTest, AllBoxesEmptyWritesAHeaderOnlyFileNamedDotTkm)
+TEST_F(GenerationRunTest, TheNameIsTakenAsTypedWithTheExtensionAppended)
 {
-    FakeWindow window;
-    ScriptedSource source({0.5});
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
-    EXPECT_EQ(TempWorkDir::read(u".tkm"_s).size(), 595);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u".tkm (0題)を作成しました。"_s, clearHint, quitHint}));
-}
-
-TEST_F(GenerationRunTest, TheExtensionIsAlwaysAppended)
-{
-    FakeWindow window(u"a.tkm"_s, u"1"_s, u"9"_s);
-    RandomSource source;
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
-    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"a.tkm.tkm"_s});
-}
-
-TEST_F(GenerationRunTest, ANameBeginningWithAColonIsAnOrdinaryFile)
-{
-    // Qt takes ":x" for one of its built-in resources; the drill is a file.
-    FakeWindow window(u":x"_s, u"2"_s, u"9"_s);
-    RandomSource source;
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
-    EXPECT_EQ(DrillFileCheck::readFile(u"./:x.tkm"_s).problems.size(), 2);
-    EXPECT_EQ(TempWorkDir::entries(), QStringList{u":x.tkm"_s});
+    // clang-format off
+    const struct {
+        const char16_t *typed;
+        const char16_t *file;
+    } cases[] = {
+        {u"", u".tkm"},            // all boxes empty: a header-only file named .tkm
+        {u"a.tkm", u"a.tkm.tkm"},  // the extension is always appended
+        {u":x", u":x.tkm"},        // not one of Qt's built-in resources
+        {u"ドリル１", u"ドリル１.tkm"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        const TempWorkDir folder;
+        FakeWindow window(QString::fromUtf16(c.typed), u"2"_s, u"9"_s);
+        RandomSource source;
+        GenerationRun run(window, source);
+        const RunResult result = run.run();
+        ASSERT_TRUE(result.created());
+        EXPECT_EQ(result.fileName, QString::fromUtf16(c.file));
+        EXPECT_EQ(TempWorkDir::entries(), QStringList{QString::fromUtf16(c.file)});
+        EXPECT_EQ(DrillFileCheck::readFile(u"./"_s + QString::fromUtf16(c.file)).problems.size(),
+                  2);
+        EXPECT_EQ(window.statusTexts(),
+                  QStringList({QString::fromUtf16(c.file) + u" (2題)を作成しました。"_s, clearHint,
+                               quitHint}));
+    }
 }
 
 TEST_F(GenerationRunTest, ARecordForChosenDraws)
@@ -177,7 +181,7 @@ TEST_F(GenerationRunTest, ARecordForChosenDraws)
     FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
     ScriptedSource source({0.5, 0.9, 0.0, 0.15, 0.2, 0.0, 0.0, 0.0, 0.57});
     GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
+    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.left(595), headerBytes());
@@ -197,7 +201,7 @@ TEST_F(GenerationRunTest, DifficultyOneGivesOnlyTheFourQuestionsOfOnes)
     FakeWindow window(u"ones"_s, u"400"_s, u"1"_s);
     RandomSource source(7);
     GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
+    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
 
     const QList<QByteArray> lines = TempWorkDir::read(u"ones.tkm"_s).split('\n');
     std::set<std::pair<QByteArray, QByteArray>> seen;
@@ -224,7 +228,7 @@ TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZero
         FakeWindow window(u"d"_s, u"500"_s, QString::fromUtf16(c.difficulty));
         RandomSource source(11);
         GenerationRun run(window, source);
-        ASSERT_EQ(run.run(), RunOutcome::Created);
+        ASSERT_EQ(run.run().outcome, RunOutcome::Created);
         const DrillFileCheck check = DrillFileCheck::readFile(u"d.tkm"_s);
         ASSERT_EQ(check.error, QString());
         std::set<int> terms;
@@ -243,7 +247,7 @@ TEST_F(GenerationRunTest, TheAnswerIsTheTrueSumAboveSixteenBits)
     FakeWindow window(u"big"_s, u"1"_s, u"32767"_s);
     ScriptedSource source({0x1.fffffffffffffp-1, 0.9, 0.0});
     GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
+    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
     EXPECT_TRUE(
         TempWorkDir::read(u"big.tkm"_s).mid(595).startsWith("65534\r\n(+32767)+(+32767) = \r\n"));
 }
@@ -270,7 +274,7 @@ TEST_F(GenerationRunTest, ASecondRunReplacesTheWholeFile)
     FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
     RandomSource source;
     GenerationRun run(window, source);
-    ASSERT_EQ(run.run(), RunOutcome::Created);
+    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.count("\r\n"), 28);
     EXPECT_FALSE(bytes.contains('x'));
@@ -302,7 +306,10 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
         ScriptedSource source({0.5});
         GenerationRun run(window, source);
 
-        EXPECT_EQ(run.run(), c.outcome);
+        const RunResult result = run.run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.reason, QString::fromUtf16(c.firstLine));
+        EXPECT_EQ(result.remedy, u"-32768 から 32767 までの数を入れてください。"_s);
         EXPECT_EQ(window.statusTexts(),
                   QStringList({QString::fromUtf16(c.firstLine),
                                u"-32768 から 32767 までの数を入れてください。"_s,
@@ -321,7 +328,10 @@ TEST_F(GenerationRunTest, AFileThatCannotBeWrittenIsReportedAndTheNextRunWorks)
     RandomSource source;
     GenerationRun run(window, source);
 
-    EXPECT_EQ(run.run(), RunOutcome::NotWritten);
+    const RunResult result = run.run();
+    EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
+    EXPECT_EQ(result.reason, u"フォルダ「missing」が見つかりません。"_s);
+    EXPECT_FALSE(result.oldFileKept);
     EXPECT_EQ(window.statusTexts(),
               QStringList({u"missing/drill1.tkm (5題)を作成できませんでした。"_s,
                            u"フォルダ「missing」が見つかりません。"_s}));
@@ -330,21 +340,45 @@ TEST_F(GenerationRunTest, AFileThatCannotBeWrittenIsReportedAndTheNextRunWorks)
     EXPECT_EQ(TempWorkDir::entries(), QStringList());
 
     window.name = u"drill1"_s;
-    EXPECT_EQ(run.run(), RunOutcome::Created);
+    EXPECT_EQ(run.run().outcome, RunOutcome::Created);
     EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 5);
     EXPECT_EQ(window.beeps, 2);
 }
 
-TEST_F(GenerationRunTest, ANameThatIsAFolderIsReportedAndTheFolderKept)
+TEST_F(GenerationRunTest, AFailedSyncKeepsTheOldFileAndSaysSo)
 {
-    ASSERT_TRUE(QDir().mkdir(u"drill1.tkm"_s)); // a folder where the file would go
-    FakeWindow window(u"drill1"_s, u"5"_s, u"9"_s);
+    const QByteArray old = "last week's drill\r\n";
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, old));
+    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    EXPECT_EQ(run.run(), RunOutcome::NotWritten);
-    EXPECT_EQ(window.statusTexts(), QStringList({u"drill1.tkm (5題)を作成できませんでした。"_s,
-                                                 u"同じ名前のフォルダがあります。"_s}));
-    EXPECT_TRUE(QFileInfo(u"drill1.tkm"_s).isDir());
+    FaultyFileSystem disk(FaultyFileSystem::Call::Sync);
+    GenerationRun run(window, source, disk);
+
+    const RunResult result = run.run();
+    EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
+    EXPECT_TRUE(result.oldFileKept);
+    EXPECT_EQ(window.statusTexts(),
+              QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
+                           u"ディスクに書き込めませんでした（装置のエラー）。"_s,
+                           u"前のファイルはそのまま残っています。"_s}));
+    EXPECT_EQ(window.beeps, 1);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), old);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+}
+
+TEST_F(GenerationRunTest, AFolderThatCannotBeSyncedGivesTheDrillWithAWarning)
+{
+    FakeWindow window(u"drill1"_s, u"3"_s, u"9"_s);
+    RandomSource source;
+    FaultyFileSystem disk(FaultyFileSystem::Call::SyncFolder);
+    GenerationRun run(window, source, disk);
+
+    const RunResult result = run.run();
+    ASSERT_TRUE(result.created());
+    EXPECT_EQ(result.warning, u"記録を確認できず、停電で失われるおそれがあります。"_s);
+    EXPECT_EQ(window.statusTexts(),
+              QStringList({u"drill1.tkm (3題)を作成しました。"_s, result.warning, quitHint}));
+    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 3);
 }
 
 TEST(DistinctPairCount, CountsTheTermsThatTheDrawsCanGive)
@@ -365,7 +399,7 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
     FakeWindow window(u"distinct"_s, u"4"_s, u"1"_s);
     RandomSource source(5);
     GenerationRun run(window, source);
-    ASSERT_EQ(run.run({.distinctPairs = true}), RunOutcome::Created);
+    ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
     std::set<std::pair<int, int>> pairs;
     for (const DrillProblem &problem : DrillFileCheck::readFile(u"distinct.tkm"_s).problems)
         pairs.insert({problem.term1, problem.term2});
@@ -373,7 +407,7 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
 
     window.number = u"324"_s;
     window.nanido = u"9"_s;
-    ASSERT_EQ(run.run({.distinctPairs = true}), RunOutcome::Created);
+    ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
     pairs.clear();
     const DrillFileCheck check = DrillFileCheck::readFile(u"distinct.tkm"_s);
     for (const DrillProblem &problem : check.problems)
@@ -388,7 +422,7 @@ TEST_F(GenerationRunTest, DistinctPairsRefuseACountAboveThePool)
     FakeWindow window(u"distinct"_s, u"5"_s, u"1"_s);
     ScriptedSource source({0.5});
     GenerationRun run(window, source);
-    EXPECT_EQ(run.run({.distinctPairs = true}), RunOutcome::TooManyDistinctPairs);
+    EXPECT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::TooManyDistinctPairs);
     EXPECT_EQ(window.statusTexts(), QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
                                                  u"問題数を 4 以下にしてください。"_s,
                                                  u"ファイルは作成していません。"_s}));

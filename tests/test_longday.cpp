@@ -51,7 +51,7 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
         window.number = QString::number(problems);
         window.nanido = QString::number(1 + i % 50);
 
-        const RunOutcome outcome = run.run();
+        const RunOutcome outcome = run.run().outcome;
         if (failing) {
             ASSERT_EQ(outcome, RunOutcome::NotWritten) << "run " << i;
             continue;

@@ -82,13 +82,16 @@ TEST(NumericValue, HugeAndTinyNumbersDoNotFailTheReading)
 
 TEST(NumericValue, CountsAsTheSpecialCasesOfTheBoxes)
 {
-    // The count texts of the input boxes as the run converts them.
+    // The count texts of the input boxes as the run converts them; the run's
+    // own tests take the count from here.
     // clang-format off
     const struct {
         const char16_t *text;
-        qint16 count;
+        std::optional<qint16> count;
     } cases[] = {{u"2.5", 2}, {u"3.5", 4}, {u"12abc", 12}, {u"abc", 0}, {u"", 0},
-                 {u"-3", -3}, {u"２０", 20}, {u"32767", 32767}, {u"-32768", -32768}};
+                 {u"-3", -3}, {u"２０", 20}, {u"150", 150}, {u"32767", 32767},
+                 {u"-32768", -32768}, {u"32767.5", std::nullopt}, {u"-32768.5", -32768},
+                 {u"40000", std::nullopt}};
     // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(toInt16(numericValue(c.text)), c.count)
@@ -100,18 +103,19 @@ TEST(IntegerTexts, PlainAndLeadingSpaceForms)
     // clang-format off
     const struct {
         int value;
-        const char16_t *plain;
-        const char16_t *leadingSpace;
-    } cases[] = {{7, u"7", u" 7"},           {0, u"0", u" 0"},
-                 {-3, u"-3", u"-3"},         {12, u"12", u" 12"},
-                 {-32768, u"-32768", u"-32768"}, {65534, u"65534", u" 65534"}};
+        const char *plain;
+        const char *leadingSpace;
+    } cases[] = {{7, "7", " 7"},           {0, "0", " 0"},
+                 {-3, "-3", "-3"},         {12, "12", " 12"},
+                 {-32768, "-32768", "-32768"}, {65534, "65534", " 65534"},
+                 {-65536, "-65536", "-65536"}};
     // clang-format on
-    QString reused = QStringLiteral("a longer text that was there before");
+    std::string reused = "a longer text that was there before";
     for (const auto &c : cases) {
-        EXPECT_EQ(plainIntegerText(c.value), QString::fromUtf16(c.plain));
+        EXPECT_EQ(plainIntegerText(c.value), QLatin1StringView(c.plain));
         setLeadingSpaceIntegerText(reused, c.value);
-        EXPECT_EQ(reused, QString::fromUtf16(c.leadingSpace));
+        EXPECT_EQ(reused, c.leadingSpace);
         setPlainIntegerText(reused, c.value);
-        EXPECT_EQ(reused, QString::fromUtf16(c.plain));
+        EXPECT_EQ(reused, c.plain);
     }
 }

@@ -9,6 +9,7 @@
 #include "linewriter.h"
 #include "problemprocedures.h"
 
+#include "memorysink.h"
 #include "qtprinters.h"
 #include "scriptedsource.h"
 
@@ -24,10 +25,20 @@ struct Procedures
     explicit Procedures(std::vector<double> draws, qint16 difficulty = 9) : source(std::move(draws))
     {
         state.difficulty = difficulty;
+        writer.start(sink);
+    }
+
+    // What the procedures have written so far.
+    QByteArray written()
+    {
+        writer.finish();
+        writer.start(sink);
+        return sink.bytes;
     }
 
     GenerationState state;
     ScriptedSource source;
+    MemorySink sink;
     LineWriter writer;
     ProblemProcedures procedures{state, source, writer};
 };
@@ -104,12 +115,12 @@ TEST(Keisan, TheAnswerIsTheTrueSum)
     // clang-format off
     const struct {
         qint16 term1, term2;
-        const char16_t *answer;
+        const char *answer;
     } cases[] = {
-        {5, -2, u"3"},  {-5, -2, u"-7"},  {5, -5, u"0"}, {1, 1, u"2"}, {-1, -1, u"-2"},
-        {32767, 32767, u"65534"}, // leaves 16 bits, still written as the true sum
-        {-32767, -32767, u"-65534"},
-        {-32768, -32768, u"-65536"},
+        {5, -2, "3"},  {-5, -2, "-7"},  {5, -5, "0"}, {1, 1, "2"}, {-1, -1, "-2"},
+        {32767, 32767, "65534"}, // leaves 16 bits, still written as the true sum
+        {-32767, -32767, "-65534"},
+        {-32768, -32768, "-65536"},
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -117,7 +128,7 @@ TEST(Keisan, TheAnswerIsTheTrueSum)
         p.state.term1 = c.term1;
         p.state.term2 = c.term2;
         p.procedures.Keisan();
-        EXPECT_EQ(p.state.answerText, QString::fromUtf16(c.answer));
+        EXPECT_EQ(p.state.answerText, c.answer);
         EXPECT_EQ(p.state.sum, c.term1 + c.term2);
     }
 }
@@ -127,11 +138,11 @@ TEST(Toi, WritesTheSignedTermsOfTheQuestion)
     // clang-format off
     const struct {
         qint16 term1, term2;
-        const char16_t *question;
+        const char *question;
     } cases[] = {
-        {5, -2, u"(+5)+(-2) = "},     {-5, -2, u"(-5)+(-2) = "},   {12, -12, u"(+12)+(-12) = "},
-        {0, 1, u"( 0)+(+1) = "},      {-1, 0, u"(-1)+( 0) = "},    {1, 1, u"(+1)+(+1) = "},
-        {32767, -32768, u"(+32767)+(-32768) = "},
+        {5, -2, "(+5)+(-2) = "},     {-5, -2, "(-5)+(-2) = "},   {12, -12, "(+12)+(-12) = "},
+        {0, 1, "( 0)+(+1) = "},      {-1, 0, "(-1)+( 0) = "},    {1, 1, "(+1)+(+1) = "},
+        {32767, -32768, "(+32767)+(-32768) = "},
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -140,8 +151,8 @@ TEST(Toi, WritesTheSignedTermsOfTheQuestion)
         p.state.term2 = c.term2;
         p.state.praiseIndex = 1;
         p.procedures.Toi();
-        const QByteArray firstLine = p.writer.bytes().left(p.writer.bytes().indexOf("\r\n"));
-        EXPECT_EQ(QString::fromLatin1(firstLine), QString::fromUtf16(c.question));
+        const QByteArray written = p.written();
+        EXPECT_EQ(written.left(written.indexOf("\r\n")), c.question);
     }
 }
 
@@ -152,10 +163,10 @@ TEST(Toi, KeepsTheTermTextsInTheGenerationState)
     p.state.term2 = 0;
     p.state.praiseIndex = 1;
     p.procedures.Toi();
-    EXPECT_EQ(p.state.term1Str, u" 12");
-    EXPECT_EQ(p.state.term1Text, u"+12");
-    EXPECT_EQ(p.state.term2Str, u" 0");
-    EXPECT_EQ(p.state.term2Text, u" 0");
+    EXPECT_EQ(p.state.term1Str, " 12");
+    EXPECT_EQ(p.state.term1Text, "+12");
+    EXPECT_EQ(p.state.term2Str, " 0");
+    EXPECT_EQ(p.state.term2Text, " 0");
 }
 
 TEST(Toi, WritesTheQuestionAndOneMessageBlock)
@@ -172,6 +183,6 @@ TEST(Toi, WritesTheQuestionAndOneMessageBlock)
         "8261 8292 8281 8296 828f 8149 0d0a"                      // Ｂｒａｖｏ！
         "4b 52 43 20 79 61 74 74 61 32 32 20 30 20 32 34 30 0d0a" // KRC yatta22 0 240
         "40 2f 0d0a");                                            // @/
-    EXPECT_EQ(p.writer.bytes(), expected);
+    EXPECT_EQ(p.written(), expected);
     EXPECT_EQ(p.source.draws, 0);
 }

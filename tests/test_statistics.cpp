@@ -54,7 +54,7 @@ Distributions drawDrill(UniformSource &source)
     FakeWindow window(u"stats"_s, u"20000"_s, u"9"_s);
     GenerationRun run(window, source);
     Distributions d;
-    if (run.run() != RunOutcome::Created)
+    if (run.run().outcome != RunOutcome::Created)
         return d;
     const DrillFileCheck check = DrillFileCheck::readFile(u"stats.tkm"_s);
     for (const DrillProblem &problem : check.problems) {

@@ -18,8 +18,9 @@ class QPushButton;
 // The program's one window: three boxes for the name, the number of problems
 // and the difficulty, the Start, Clear and Quit buttons, and a status area
 // drawn on the window's own surface.  It owns the generation run for its whole
-// life and lends it the operations the run needs.
-class Form1 : public QWidget, public WindowOperations
+// life and lends it the operations the run needs, which are not part of the
+// window's public face.
+class Form1 : public QWidget, private WindowOperations
 {
     Q_OBJECT
 
@@ -29,7 +30,11 @@ public:
     // What the status area shows now, line by line.
     QStringList statusTexts() const;
 
-    // WindowOperations
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // What the generation run asks of the window.
     QString nameText() const override;
     QString numberText() const override;
     QString nanidoText() const override;
@@ -37,10 +42,6 @@ public:
     void drawStatusLine(int xTwips, int yTwips, const QString &text) override;
     void beep() override;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
     void MakeTkm_Click();
     void cmdClear_Click();
     void Cancel_Click();

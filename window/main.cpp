@@ -4,12 +4,14 @@
 // tkmMaker: one window that writes drill files of signed-integer addition.
 
 #include "form1.h"
+#include "processsetup.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
+    ProcessSetup::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tkmMaker"));
     QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));

@@ -13,8 +13,8 @@ namespace {
 int praiseRowOf(const QByteArray &word, const QByteArray &krcLine)
 {
     for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
-        if (DrillTexts::encodedPraiseWord(row) == word &&
-            DrillTexts::encodedKrcLine(row) == krcLine)
+        if (word == QByteArrayView(DrillTexts::praiseWord(row)) &&
+            krcLine == QByteArrayView(DrillTexts::krcLine(row)))
             return row;
     return 0;
 }
@@ -42,7 +42,7 @@ DrillFileCheck DrillFileCheck::read(const QByteArray &bytes)
         return check;
     }
     for (int i = 0; i < DrillTexts::headerLineCount; ++i)
-        if (lines[i] != DrillTexts::encodedHeaderLine(i + 1)) {
+        if (lines[i] != QByteArrayView(DrillTexts::headerLine(i + 1))) {
             check.error = QStringLiteral("header line %1 differs").arg(i + 1);
             return check;
         }

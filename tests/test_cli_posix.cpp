@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// tkmmaker-cli at the edges that POSIX systems have: a disk whose sync fails
+// (the real binary under strace's fault injection), a file-size limit, an
+// argument that is not text, an output pipe that was closed.
+
+#include "tempworkdir.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray oldDrill = "&\r\nthe drill that the class used last week\r\n/\r\n";
+
+struct Result
+{
+    bool exited = false; // rather than killed by a signal
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result run(const QString &program, const QStringList &arguments,
+           const std::function<void()> &inChild = {})
+{
+    QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit, process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QString cli = QStringLiteral(TKM_CLI_PATH);
+
+} // namespace
+
+class TestCliPosix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_workDir = std::make_unique<TempWorkDir>(); }
+    void cleanup() { m_workDir.reset(); }
+
+    void aFailedSyncKeepsTheOldDrill();
+    void aFileSizeLimitIsReportedNotFatal();
+    void argumentsThatAreNotTextAreRefused();
+    void aClosedOutputPipeEndsTheProgramCleanly();
+
+private:
+    std::unique_ptr<TempWorkDir> m_workDir;
+};
+
+void TestCliPosix::aFailedSyncKeepsTheOldDrill()
+{
+    // What a failing stick does: every write succeeds into the cache, and
+    // the sync that should put it on the disk fails.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    if (run(strace, {u"-o"_s, u"/dev/null"_s, u"true"_s}).exitCode != 0)
+        QSKIP("strace may not trace here");
+    QVERIFY(TempWorkDir::write(u"old.tkm"_s, oldDrill));
+
+    const Result result =
+        run(strace, {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                     u"inject=fsync,fdatasync:error=EIO"_s, cli, u"old"_s, u"50"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, u"old.tkm (50題)を作成できませんでした。\n"
+                         u"ディスクに書き込めませんでした（装置のエラー）。\n"
+                         u"前のファイルはそのまま残っています。\n"_s);
+    QCOMPARE(TempWorkDir::read(u"old.tkm"_s), oldDrill);
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"old.tkm"_s});
+}
+
+void TestCliPosix::aFileSizeLimitIsReportedNotFatal()
+{
+    QVERIFY(TempWorkDir::write(u"old.tkm"_s, oldDrill));
+    const Result result = run(cli, {u"old"_s, u"32767"_s, u"9"_s}, [] {
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell would leave it
+        const rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QVERIFY2(result.exited, "the program died of the file-size limit");
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err.split(u'\n').value(1), u"ファイルが大きすぎます。"_s);
+    QCOMPARE(TempWorkDir::read(u"old.tkm"_s), oldDrill);
+}
+
+void TestCliPosix::argumentsThatAreNotTextAreRefused()
+{
+    // Both names would decode to the same replacement character and land on
+    // one file, neither of them the one asked for.
+    for (const char *escaped : {"z\\0377", "z\\0376"}) { // z and the byte FF, z and FE
+        QProcess shell;
+        shell.start(u"/bin/sh"_s, {u"-c"_s, u"exec \"$0\" \"$(printf '%b' \"$1\")\" 3 9"_s, cli,
+                                   QString::fromLatin1(escaped)});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 1);
+        QCOMPARE(
+            QString::fromUtf8(shell.readAllStandardError()).split(u'\n').value(0),
+            u"tkmmaker-cli: 引数に文字として読めないバイトがあります（UTF-8 ではありません）。"_s);
+    }
+    QCOMPARE(TempWorkDir::entries(), QStringList());
+}
+
+void TestCliPosix::aClosedOutputPipeEndsTheProgramCleanly()
+{
+    // Standard output is a pipe that nobody reads any more: the line that
+    // says what was made cannot be written, and the drill stays written.
+    const Result result = run(cli, {u"piped"_s, u"5"_s, u"9"_s}, [] {
+        std::signal(SIGPIPE, SIG_DFL);
+        int channel[2];
+        if (::pipe(channel) == 0) {
+            ::close(channel[0]);
+            ::dup2(channel[1], STDOUT_FILENO);
+            ::close(channel[1]);
+        }
+    });
+    QVERIFY2(result.exited, "the program died of SIGPIPE");
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(TempWorkDir::read(u"piped.tkm"_s).count("\r\n"), 60);
+}
+
+QTEST_GUILESS_MAIN(TestCliPosix)
+#include "test_cli_posix.moc"
