@@ -48,7 +48,6 @@ FileError fromLastError(DWORD number, const QString &path)
         break;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
         error.problem = FileProblem::DiskFull;
         break;
     case ERROR_FILE_TOO_LARGE:
