@@ -14,6 +14,7 @@
 #include "generationrun.h"
 #include "processsetup.h"
 #include "randomsource.h"
+#include "tkmversion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 
 #include "form1.h"
 #include "processsetup.h"
+#include "tkmversion.h"
 
 #include <QApplication>
 #include <QIcon>
