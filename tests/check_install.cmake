@@ -12,14 +12,23 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
 
-foreach(path bin/tkmmaker bin/tkmmaker-cli share/applications/tkmmaker.desktop
-             share/icons/hicolor/scalable/apps/tkmmaker.svg)
+set(entry_file "${PREFIX}/share/applications/org.example.tkmmaker.desktop")
+foreach(path bin/tkmmaker bin/tkmmaker-cli share/applications/org.example.tkmmaker.desktop
+             share/metainfo/org.example.tkmmaker.metainfo.xml
+             share/icons/hicolor/scalable/apps/tkmmaker.svg share/doc/tkmmaker/copyright)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
+# The manual pages, compressed or not; man -L ja finds those under ja/.
+foreach(page man1/tkmmaker.1 man1/tkmmaker-cli.1 ja/man1/tkmmaker.1 ja/man1/tkmmaker-cli.1)
+    file(GLOB found "${PREFIX}/share/man/${page}" "${PREFIX}/share/man/${page}.gz")
+    if(NOT found)
+        message(FATAL_ERROR "not installed: the manual page share/man/${page}")
+    endif()
+endforeach()
 
-file(STRINGS "${PREFIX}/share/applications/tkmmaker.desktop" entry ENCODING UTF-8)
+file(STRINGS "${entry_file}" entry ENCODING UTF-8)
 foreach(line "Type=Application" "Name=tkmMaker" "Exec=tkmmaker" "Icon=tkmmaker")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the desktop entry lacks ${line}")
@@ -35,7 +44,7 @@ endforeach()
 
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
-    execute_process(COMMAND "${VALIDATE}" "${PREFIX}/share/applications/tkmmaker.desktop"
+    execute_process(COMMAND "${VALIDATE}" "${entry_file}"
                     RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "desktop-file-validate refused the desktop entry")

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tkmMaker"));
     QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("tkmmaker"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.tkmmaker"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tkmmaker")));
 
     Form1 form;
