@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (count && *count > 2000)
         return 0;
 
-    static RandomSource source;
+    // A fixed seed: an input makes the same draws on every run.
+    static RandomSource source(20261220);
     static FakeWindow *window = nullptr;
     static GenerationRun *run = nullptr;
     if (!run) {
