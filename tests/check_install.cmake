@@ -3,7 +3,7 @@
 
 # Installs the build into a scratch prefix and checks that everything a
 # desktop needs is where it looks for it.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... [-DMANUAL_PAGES=ON] -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -15,18 +15,24 @@ endif()
 set(entry_file "${PREFIX}/share/applications/org.example.tkmmaker.desktop")
 foreach(path bin/tkmmaker bin/tkmmaker-cli share/applications/org.example.tkmmaker.desktop
              share/metainfo/org.example.tkmmaker.metainfo.xml
-             share/icons/hicolor/scalable/apps/tkmmaker.svg share/doc/tkmmaker/copyright)
+             share/icons/hicolor/scalable/apps/tkmmaker.svg)
     if(NOT EXISTS "${PREFIX}/${path}")
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
-# The manual pages, compressed or not; man -L ja finds those under ja/.
-foreach(page man1/tkmmaker.1 man1/tkmmaker-cli.1 ja/man1/tkmmaker.1 ja/man1/tkmmaker-cli.1)
-    file(GLOB found "${PREFIX}/share/man/${page}" "${PREFIX}/share/man/${page}.gz")
-    if(NOT found)
-        message(FATAL_ERROR "not installed: the manual page share/man/${page}")
+# On a system that reads them, the manual pages, compressed or not (man -L ja
+# finds those under ja/), and the copyright file.
+if(MANUAL_PAGES)
+    foreach(page man1/tkmmaker.1 man1/tkmmaker-cli.1 ja/man1/tkmmaker.1 ja/man1/tkmmaker-cli.1)
+        file(GLOB found "${PREFIX}/share/man/${page}" "${PREFIX}/share/man/${page}.gz")
+        if(NOT found)
+            message(FATAL_ERROR "not installed: the manual page share/man/${page}")
+        endif()
+    endforeach()
+    if(NOT EXISTS "${PREFIX}/share/doc/tkmmaker/copyright")
+        message(FATAL_ERROR "not installed: share/doc/tkmmaker/copyright")
     endif()
-endforeach()
+endif()
 
 file(STRINGS "${entry_file}" entry ENCODING UTF-8)
 foreach(line "Type=Application" "Name=tkmMaker" "Exec=tkmmaker" "Icon=tkmmaker")
