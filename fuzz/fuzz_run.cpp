@@ -11,7 +11,7 @@
 // above 2000 are passed over to keep each execution short: the per-problem
 // path is the same for all of them.
 
-#include "drillfilecheck.h"
+#include "drillfilereader.h"
 #include "generationrun.h"
 #include "numbers.h"
 #include "randomsource.h"
@@ -71,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Qt would take a name beginning with ":" for one of its resources.
     const QString fileName = u"./"_s + result.fileName;
     if (result.created()) {
-        const DrillFileCheck check = DrillFileCheck::readFile(fileName);
-        if (!check.error.isEmpty() || check.problems.size() != qMax<int>(*count, 0))
+        const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
+        const auto *content = std::get_if<DrillContent>(&read);
+        if (!content || content->problems.size() != qMax<int>(*count, 0))
             std::abort();
         const int d = run->state().difficulty;
         const int largest = d >= 1 ? d : d == 0 ? 1 : -d - 1;
-        for (const DrillProblem &problem : check.problems)
+        for (const DrillProblem &problem : content->problems)
             if (std::abs(problem.term1) > std::max(largest, 1) ||
                 std::abs(problem.term2) > std::max(largest, 1))
                 std::abort();

@@ -9,7 +9,7 @@
 #include "randomsource.h"
 #include "safefile.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "folderstate.h"
@@ -45,9 +45,9 @@ protected:
         window.name = u"next"_s;
         window.number = u"3"_s;
         EXPECT_EQ(run.run().outcome, RunOutcome::Created);
-        const DrillFileCheck check = DrillFileCheck::readFile(u"next.tkm"_s);
-        EXPECT_EQ(check.error, QString());
-        EXPECT_EQ(check.problems.size(), 3);
+        const QList<DrillProblem> readBack =
+            drillProblems(DrillFileReader::readFile(u"next.tkm"_s));
+        EXPECT_EQ(readBack.size(), 3);
         QFile::remove(u"next.tkm"_s);
     }
 
@@ -165,7 +165,7 @@ TEST_F(FaultInjectionTest, ANameAsLongAsTheSystemAllowsCanBeReplaced)
         SCOPED_TRACE(round);
         ASSERT_EQ(run.run().outcome, RunOutcome::Created)
             << window.statusTexts().join(u'\n').toStdString();
-        EXPECT_EQ(DrillFileCheck::readFile(name + u".tkm"_s).problems.size(), 2 + round);
+        EXPECT_EQ(drillProblems(DrillFileReader::readFile(name + u".tkm"_s)).size(), 2 + round);
         window.number = QString::number(3 + round);
     }
     EXPECT_EQ(TempWorkDir::entries(),

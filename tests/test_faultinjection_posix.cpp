@@ -11,7 +11,7 @@
 #include "randomsource.h"
 
 #include "childprocess.h"
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "folderstate.h"
 #include "qtprinters.h"
@@ -178,7 +178,7 @@ TEST_F(PosixFaultTest, LinksAreFollowedOnlyWhereTheKernelWouldFollowThem)
     // points and the link stays a link.
     ASSERT_TRUE(makeSymlink("../home/drill.tkm", "class/mine.tkm"));
     EXPECT_EQ(lines(runAndReport(u"class/mine"_s)).value(0), u"Created"_s);
-    EXPECT_EQ(DrillFileCheck::readFile(u"home/drill.tkm"_s).problems.size(), 20);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"home/drill.tkm"_s)).size(), 20);
     EXPECT_TRUE(QFileInfo(u"class/mine.tkm"_s).isSymLink());
 
     // A link that another user planted there is not.
@@ -198,7 +198,7 @@ TEST_F(PosixFaultTest, LinksAreFollowedOnlyWhereTheKernelWouldFollowThem)
     // kernel would.
     ASSERT_EQ(::chmod("class", 0755), 0);
     EXPECT_EQ(lines(runAndReport(u"class/planted"_s)).value(0), u"Created"_s);
-    EXPECT_EQ(DrillFileCheck::readFile(u"home/drill.tkm"_s).problems.size(), 20);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"home/drill.tkm"_s)).size(), 20);
 }
 
 TEST_F(PosixFaultTest, TheNewFileKeepsTheOldOnesModeAndOwner)

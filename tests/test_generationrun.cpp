@@ -8,7 +8,7 @@
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "pinnedbytes.h"
@@ -54,10 +54,9 @@ TEST_F(GenerationRunTest, ATypicalRunWritesTheFileAndReportsIt)
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.count("\r\n"), 180);
-    const DrillFileCheck check = DrillFileCheck::read(bytes);
-    ASSERT_EQ(check.error, QString());
-    ASSERT_EQ(check.problems.size(), 20);
-    for (const DrillProblem &problem : check.problems) {
+    const QList<DrillProblem> readBack = drillProblems(DrillFileReader::read(bytes));
+    ASSERT_EQ(readBack.size(), 20);
+    for (const DrillProblem &problem : readBack) {
         for (int term : {problem.term1, problem.term2}) {
             EXPECT_NE(term, 0);
             EXPECT_LE(std::abs(term), 9);
@@ -134,7 +133,7 @@ TEST_F(GenerationRunTest, TheCountDecidesTheRecordsAndTheStatusShowsItAsRead)
 
         const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
         EXPECT_EQ(bytes.count("\r\n"), 20 + 8 * c.problems);
-        EXPECT_EQ(DrillFileCheck::read(bytes).problems.size(), c.problems);
+        EXPECT_EQ(drillProblems(DrillFileReader::read(bytes)).size(), c.problems);
         if (c.problems == 0) {
             EXPECT_EQ(bytes, headerBytes());
         }
@@ -166,8 +165,9 @@ TEST_F(GenerationRunTest, TheNameIsTakenAsTypedWithTheExtensionAppended)
         ASSERT_TRUE(result.created());
         EXPECT_EQ(result.fileName, QString::fromUtf16(c.file));
         EXPECT_EQ(TempWorkDir::entries(), QStringList{QString::fromUtf16(c.file)});
-        EXPECT_EQ(DrillFileCheck::readFile(u"./"_s + QString::fromUtf16(c.file)).problems.size(),
-                  2);
+        EXPECT_EQ(
+            drillProblems(DrillFileReader::readFile(u"./"_s + QString::fromUtf16(c.file))).size(),
+            2);
         EXPECT_EQ(window.statusTexts(),
                   QStringList({QString::fromUtf16(c.file) + u" (2題)を作成しました。"_s, clearHint,
                                quitHint}));
@@ -229,10 +229,10 @@ TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZero
         RandomSource source(11);
         GenerationRun run(window, source);
         ASSERT_EQ(run.run().outcome, RunOutcome::Created);
-        const DrillFileCheck check = DrillFileCheck::readFile(u"d.tkm"_s);
-        ASSERT_EQ(check.error, QString());
+        const QList<DrillProblem> readBack = drillProblems(DrillFileReader::readFile(u"d.tkm"_s));
+        ASSERT_EQ(readBack.size(), 500);
         std::set<int> terms;
-        for (const DrillProblem &problem : check.problems)
+        for (const DrillProblem &problem : readBack)
             terms.insert({problem.term1, problem.term2});
         EXPECT_EQ(*terms.rbegin(), c.largest);
         EXPECT_EQ(*terms.begin(), -c.largest);
@@ -341,7 +341,7 @@ TEST_F(GenerationRunTest, AFileThatCannotBeWrittenIsReportedAndTheNextRunWorks)
 
     window.name = u"drill1"_s;
     EXPECT_EQ(run.run().outcome, RunOutcome::Created);
-    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 5);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 5);
     EXPECT_EQ(window.beeps, 2);
 }
 
@@ -378,7 +378,7 @@ TEST_F(GenerationRunTest, AFolderThatCannotBeSyncedGivesTheDrillWithAWarning)
     EXPECT_EQ(result.warning, u"記録を確認できず、停電で失われるおそれがあります。"_s);
     EXPECT_EQ(window.statusTexts(),
               QStringList({u"drill1.tkm (3題)を作成しました。"_s, result.warning, quitHint}));
-    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 3);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 3);
 }
 
 TEST(DistinctPairCount, CountsTheTermsThatTheDrawsCanGive)
@@ -401,7 +401,7 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
     GenerationRun run(window, source);
     ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
     std::set<std::pair<int, int>> pairs;
-    for (const DrillProblem &problem : DrillFileCheck::readFile(u"distinct.tkm"_s).problems)
+    for (const DrillProblem &problem : drillProblems(DrillFileReader::readFile(u"distinct.tkm"_s)))
         pairs.insert({problem.term1, problem.term2});
     EXPECT_EQ(pairs, (std::set<std::pair<int, int>>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}));
 
@@ -409,10 +409,11 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
     window.nanido = u"9"_s;
     ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
     pairs.clear();
-    const DrillFileCheck check = DrillFileCheck::readFile(u"distinct.tkm"_s);
-    for (const DrillProblem &problem : check.problems)
+    const QList<DrillProblem> readBack =
+        drillProblems(DrillFileReader::readFile(u"distinct.tkm"_s));
+    for (const DrillProblem &problem : readBack)
         pairs.insert({problem.term1, problem.term2});
-    EXPECT_EQ(check.problems.size(), 324);
+    EXPECT_EQ(readBack.size(), 324);
     EXPECT_EQ(pairs.size(), 324u);
 }
 

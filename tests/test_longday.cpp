@@ -8,7 +8,7 @@
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -57,10 +57,10 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
             continue;
         }
         ASSERT_EQ(outcome, RunOutcome::Created) << "run " << i;
-        const DrillFileCheck check = DrillFileCheck::readFile(window.name + u".tkm"_s);
-        ASSERT_EQ(check.error, QString()) << "run " << i;
-        ASSERT_EQ(check.problems.size(), problems) << "run " << i;
-        for (const DrillProblem &problem : check.problems)
+        const QList<DrillProblem> readBack =
+            drillProblems(DrillFileReader::readFile(window.name + u".tkm"_s));
+        ASSERT_EQ(readBack.size(), problems) << "run " << i;
+        for (const DrillProblem &problem : readBack)
             ASSERT_LE(std::max(std::abs(problem.term1), std::abs(problem.term2)), 1 + i % 50);
         ++created;
     }

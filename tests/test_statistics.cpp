@@ -8,7 +8,7 @@
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "tempworkdir.h"
 
@@ -56,8 +56,8 @@ Distributions drawDrill(UniformSource &source)
     Distributions d;
     if (run.run().outcome != RunOutcome::Created)
         return d;
-    const DrillFileCheck check = DrillFileCheck::readFile(u"stats.tkm"_s);
-    for (const DrillProblem &problem : check.problems) {
+    const QList<DrillProblem> readBack = drillProblems(DrillFileReader::readFile(u"stats.tkm"_s));
+    for (const DrillProblem &problem : readBack) {
         for (int term : {problem.term1, problem.term2}) {
             ++d.magnitudes.at(std::abs(term) - 1);
             ++d.signs.at(term > 0 ? 1 : 0);

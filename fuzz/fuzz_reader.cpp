@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The drill file reader on arbitrary bytes, as the window's 開く… and
+// tkmmaker-cli --from hand it whatever file a teacher picks: it takes a file
+// only when every line is as the run writes it, and otherwise names a line
+// that the file has or the one just after its end.
+
+#include "drillfilereader.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    const DrillFileReader::Result result = DrillFileReader::read(bytes);
+
+    if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&result)) {
+        if (refusal->line < 1 || refusal->line > bytes.count('\n') + 1 || refusal->reason.isEmpty())
+            std::abort();
+        return 0;
+    }
+    const DrillContent &content = std::get<DrillContent>(result);
+    if (content.problems.size() > 32767 ||
+        bytes.count("\r\n") != 20 + 8 * content.problems.size() || !bytes.endsWith("\r\n"))
+        std::abort();
+    for (const DrillProblem &problem : content.problems)
+        if (problem.answer != problem.term1 + problem.term2 || problem.praiseRow < 1 ||
+            problem.praiseRow > 20 || !problem.question.endsWith(u") = "))
+            std::abort();
+    return 0;
+}
