@@ -4,9 +4,11 @@
 // tkmmaker-cli: the window's generation run from the command line, for many
 // drills at once, for scripts, and for drills that can be made again.
 //
-//   tkmmaker-cli [--seed N] [--distinct] NAME COUNT DIFFICULTY
+//   tkmmaker-cli [--seed N] [--distinct] [--pdf FILE] NAME COUNT DIFFICULTY
+//   tkmmaker-cli --pdf FILE --from DRILL.tkm
 //
-// writes NAME.tkm exactly as the window does for the same three texts.
+// writes NAME.tkm exactly as the window does for the same three texts, and
+// with --pdf its worksheet (WorksheetCommand).
 // Exit status: 0 written, 1 refused or not written, 2 wrong arguments.
 
 #include "commandlinetext.h"
@@ -15,6 +17,7 @@
 #include "processsetup.h"
 #include "randomsource.h"
 #include "tkmversion.h"
+#include "worksheetcommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,12 +41,19 @@ int wrongArguments(const QString &why)
     return WrongArguments;
 }
 
+int report(const WorksheetCommand::Outcome &outcome)
+{
+    for (const QString &line : outcome.lines)
+        print(outcome.written ? stdout : stderr, line);
+    return outcome.written ? Written : NotWritten;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     ProcessSetup::prepare();
-    QCoreApplication app(argc, argv);
+    const auto app = WorksheetCommand::application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tkmmaker-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
 
@@ -51,6 +61,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。\n"
                        "ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。\n"
+                       "--pdf を付けると、問題と解答を印刷できる PDF も作ります。\n"
                        "オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。\n"
                        "終了コード: 0 作成した、1 作成しなかった、2 引数の誤り。"));
     const QCommandLineOption helpOption = parser.addHelpOption();
@@ -64,6 +75,7 @@ int main(int argc, char *argv[])
                                             QStringLiteral("同じ組の項の問題を二度出しません。"));
     parser.addOption(seedOption);
     parser.addOption(distinctOption);
+    const WorksheetCommand worksheet(parser);
     parser.addPositionalArgument(QStringLiteral("NAME"),
                                  QStringLiteral("ファイル名（拡張子の .tkm は自動で付きます）"));
     parser.addPositionalArgument(QStringLiteral("COUNT"), QStringLiteral("問題数"));
@@ -93,6 +105,11 @@ int main(int argc, char *argv[])
         return NotWritten;
     }
 
+    if (const std::optional<QString> error = worksheet.argumentError())
+        return wrongArguments(*error);
+    if (worksheet.fromDrillFile())
+        return report(worksheet.writeFromDrillFile());
+
     const QStringList texts = parser.positionalArguments();
     if (texts.size() != 3)
         return wrongArguments(
@@ -118,6 +135,8 @@ int main(int argc, char *argv[])
         print(stdout, name + QStringLiteral("を作成しました。"));
         if (!result.warning.isEmpty())
             print(stderr, result.warning);
+        if (worksheet.wanted())
+            return report(worksheet.writeForDrillWritten(result.fileName));
         return Written;
     case RunOutcome::NotWritten:
         print(stderr, name + QStringLiteral("を作成できませんでした。"));

@@ -43,6 +43,15 @@ if(MANUAL_PAGES)
     endif()
 endif()
 
+# The installed command finds its worksheet module and makes a PDF.
+set(scratch "${PREFIX}/scratch")
+file(MAKE_DIRECTORY "${scratch}")
+execute_process(COMMAND "${PREFIX}/bin/tkmmaker-cli" --pdf sheet.pdf drill 3 9
+                WORKING_DIRECTORY "${scratch}" RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0 OR NOT EXISTS "${scratch}/sheet.pdf")
+    message(FATAL_ERROR "the installed tkmmaker-cli made no PDF")
+endif()
+
 file(STRINGS "${entry_file}" entry ENCODING UTF-8)
 foreach(line "Type=Application" "Name=tkmMaker" "Exec=tkmmaker" "Icon=tkmmaker")
     if(NOT line IN_LIST entry)

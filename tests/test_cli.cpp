@@ -4,10 +4,12 @@
 // tkmmaker-cli as a script uses it: the files it writes, what it refuses, its
 // exit status and its messages.
 
+#include "pdftools.h"
 #include "pinnedbytes.h"
 #include "tempworkdir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -45,6 +47,8 @@ QList<QByteArray> questions(const QByteArray &drill)
     return found;
 }
 
+const QString golden = QStringLiteral(TKM_TEST_DATA "/seed42-count5-difficulty9.tkm");
+
 } // namespace
 
 class TestCli : public QObject
@@ -63,6 +67,12 @@ private slots:
     void failuresSayWhyAndExitNonZero_data();
     void failuresSayWhyAndExitNonZero();
     void help();
+    void pdfOfTheDrillItWrites();
+    void pdfFromAnExistingDrillIsTheSameSheet();
+    void aMalformedDrillIsRefusedAndNothingWritten_data();
+    void aMalformedDrillIsRefusedAndNothingWritten();
+    void aPdfThatCannotBeSavedSaysWhy_data();
+    void aPdfThatCannotBeSavedSaysWhy();
 
 private:
     std::unique_ptr<TempWorkDir> m_workDir;
@@ -180,6 +190,21 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
         << u"tkmmaker-cli: --seed には 0 から 18446744073709551615 までの整数を指定してください。"_s;
     QTest::newRow("unknown option") << QStringList{u"--bogus"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
                                     << u"tkmmaker-cli: 「bogus」というオプションはありません。"_s;
+    QTest::newRow("--from without --pdf")
+        << QStringList{u"--from"_s, u"drill.tkm"_s} << 2
+        << u"tkmmaker-cli: --from には --pdf FILE も指定してください。"_s;
+    QTest::newRow("--from with a drill to make")
+        << QStringList{u"--pdf"_s, u"a.pdf"_s, u"--from"_s, u"drill.tkm"_s,
+                       u"drill"_s, u"5"_s,     u"9"_s}
+        << 2
+        << u"tkmmaker-cli: --from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct は指定できません。"_s;
+    QTest::newRow("--from with a seed")
+        << QStringList{u"--seed"_s, u"1"_s, u"--pdf"_s, u"a.pdf"_s, u"--from"_s, u"drill.tkm"_s}
+        << 2
+        << u"tkmmaker-cli: --from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct は指定できません。"_s;
+    QTest::newRow("an empty PDF name")
+        << QStringList{u"--pdf="_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --pdf には PDF のファイル名を指定してください。"_s;
 }
 
 void TestCli::failuresSayWhyAndExitNonZero()
@@ -198,8 +223,9 @@ void TestCli::help()
 {
     const Result result = cli({u"--help"_s});
     QCOMPARE(result.exitCode, 0);
-    for (const QString &word : {u"--seed <N>"_s, u"--distinct"_s, u"NAME"_s, u"COUNT"_s,
-                                u"DIFFICULTY"_s, u"終了コード"_s})
+    for (const QString &word :
+         {u"--seed <N>"_s, u"--distinct"_s, u"--pdf <FILE>"_s, u"--from <DRILL.tkm>"_s, u"NAME"_s,
+          u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
     const Result all = cli({u"--help-all"_s});
     QCOMPARE(all.exitCode, 0);
@@ -207,6 +233,120 @@ void TestCli::help()
     const Result version = cli({u"--version"_s});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith(u"tkmmaker-cli "_s));
+}
+
+void TestCli::pdfOfTheDrillItWrites()
+{
+    const Result result =
+        cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"sheet.pdf"_s, u"golden"_s, u"5"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, u"golden.tkm (5題)を作成しました。\n"
+                         u"sheet.pdf (問題と解答の PDF)を作成しました。\n"_s);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"golden.tkm"_s, u"sheet.pdf"_s}));
+    QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden));
+
+    // The questions of the golden drill, and its answers after 解答.
+    const QString text = PdfTools::text(u"sheet.pdf"_s);
+    const qsizetype key = text.indexOf(u"解答"_s);
+    QVERIFY(key > 0);
+    QCOMPARE(PdfTools::questions(text.first(key)).values(),
+             QStringList({u"(+7)+(+2) ="_s, u"(-4)+(+7) ="_s, u"(-1)+(-2) ="_s, u"(+5)+(-7) ="_s,
+                          u"(-7)+(+1) ="_s}));
+    QCOMPARE(PdfTools::answers(text.sliced(key)).values(),
+             QStringList({u"9"_s, u"3"_s, u"-3"_s, u"-2"_s, u"-6"_s}));
+    QVERIFY(text.contains(u"golden.tkm"_s));
+}
+
+void TestCli::pdfFromAnExistingDrillIsTheSameSheet()
+{
+    QVERIFY(TempWorkDir::write(u"golden.tkm"_s, TempWorkDir::read(golden)));
+    const Result result = cli({u"--pdf"_s, u"from.pdf"_s, u"--from"_s, u"golden.tkm"_s});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, u"from.pdf (問題と解答の PDF)を作成しました。\n"_s);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"from.pdf"_s, u"golden.tkm"_s}));
+    QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden)); // read, not rewritten
+
+    QVERIFY(QDir().mkdir(u"run"_s));
+    QCOMPARE(
+        cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"run/run.pdf"_s, u"run/golden"_s, u"5"_s, u"9"_s})
+            .exitCode,
+        0);
+    const QString fromText = PdfTools::text(u"from.pdf"_s);
+    QVERIFY(fromText.contains(u"(+7)+(+2) ="_s));
+    QCOMPARE(fromText, PdfTools::text(u"run/run.pdf"_s));
+}
+
+void TestCli::aMalformedDrillIsRefusedAndNothingWritten_data()
+{
+    QTest::addColumn<QString>("drill");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QByteArray lf = TempWorkDir::read(golden);
+    lf.replace("\r\n", "\n");
+    QByteArray wrongAnswer = TempWorkDir::read(golden);
+    wrongAnswer.replace("\r\n9\r\n(+7)+(+2)", "\r\n8\r\n(+7)+(+2)");
+    QTest::newRow("LF line ends") << u"lf.tkm"_s << lf
+                                  << u"1 行目: 行末の CR LF（LF だけの行末です）が必要です。"_s;
+    QTest::newRow("a wrong answer")
+        << u"wrong.tkm"_s << wrongAnswer << u"21 行目: (+7)+(+2) の答えの 9が必要です。"_s;
+    QTest::newRow("a text file")
+        << u"notes.txt"_s << QByteArray("&\r\nnotes\r\n")
+        << u"2 行目: ヘッダーの 2 行目「　＊＊＊　正の数・負の数の足し算ドリル"
+           u"　＊＊＊」が必要です。"_s;
+    QTest::newRow("no such file") << u"missing.tkm"_s << QByteArray()
+                                  << u"ファイル「missing.tkm」が見つかりません。"_s;
+}
+
+void TestCli::aMalformedDrillIsRefusedAndNothingWritten()
+{
+    QFETCH(QString, drill);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    if (!bytes.isEmpty())
+        QVERIFY(TempWorkDir::write(drill, bytes));
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "an earlier sheet"));
+    const QStringList before = TempWorkDir::entries();
+
+    const Result result = cli({u"--pdf"_s, u"sheet.pdf"_s, u"--from"_s, drill});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err,
+             drill + u" を読めませんでした。\n"_s + reason + u"\nPDF は作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), before);
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "an earlier sheet");
+}
+
+void TestCli::aPdfThatCannotBeSavedSaysWhy_data()
+{
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a missing folder")
+        << u"nowhere/sheet.pdf"_s << false << u"フォルダ「nowhere」が見つかりません。"_s;
+    QTest::newRow("a folder of that name")
+        << u"sheet.pdf"_s << true << u"同じ名前のフォルダがあります。"_s;
+}
+
+void TestCli::aPdfThatCannotBeSavedSaysWhy()
+{
+    QFETCH(QString, pdf);
+    QFETCH(bool, folderInTheWay);
+    QFETCH(QString, reason);
+    if (folderInTheWay)
+        QVERIFY(QDir().mkdir(pdf));
+
+    const Result result = cli({u"--seed"_s, u"42"_s, u"--pdf"_s, pdf, u"golden"_s, u"5"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, u"golden.tkm (5題)を作成しました。\n"_s); // the drill is written
+    QCOMPARE(result.err, pdf + u" を作成できませんでした。\n"_s + reason + u'\n');
+    QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden));
+    if (folderInTheWay)
+        QVERIFY(QFileInfo(pdf).isDir());
+    // No temporary file of the PDF is left.
+    QCOMPARE(TempWorkDir::entries(),
+             folderInTheWay ? QStringList({u"golden.tkm"_s, pdf}) : QStringList({u"golden.tkm"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

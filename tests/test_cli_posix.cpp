@@ -3,10 +3,12 @@
 
 // tkmmaker-cli at the edges that POSIX systems have: a disk whose sync fails
 // (the real binary under strace's fault injection), a file-size limit, an
-// argument that is not text, an output pipe that was closed.
+// argument that is not text, an output pipe that was closed; and a worksheet
+// made without a display, by a command that loads QtGui only then.
 
 #include "tempworkdir.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -30,9 +32,11 @@ struct Result
 };
 
 Result run(const QString &program, const QStringList &arguments,
-           const std::function<void()> &inChild = {})
+           const std::function<void()> &inChild = {},
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (inChild)
         process.setChildProcessModifier(inChild);
     process.start(program, arguments);
@@ -59,6 +63,9 @@ private slots:
     void aFileSizeLimitIsReportedNotFatal();
     void argumentsThatAreNotTextAreRefused();
     void aClosedOutputPipeEndsTheProgramCleanly();
+    void aPdfThatCannotBeWrittenKeepsTheOldOne();
+    void aPdfNeedsNoDisplayAndADrillNothingOfQtGui();
+    void withoutItsModuleTheCommandSaysSo();
 
 private:
     std::unique_ptr<TempWorkDir> m_workDir;
@@ -134,6 +141,79 @@ void TestCliPosix::aClosedOutputPipeEndsTheProgramCleanly()
     QVERIFY2(result.exited, "the program died of SIGPIPE");
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"piped.tkm"_s).count("\r\n"), 60);
+}
+
+void TestCliPosix::aPdfThatCannotBeWrittenKeepsTheOldOne()
+{
+    const QByteArray old = "%PDF- last week's sheet";
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, old));
+    // Room for a drill of five problems (under 1 kB), not for its PDF.
+    const Result result = run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}, [] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QVERIFY2(result.exited, "the program died of the file-size limit");
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, u"drill.tkm (5題)を作成しました。\n"_s);
+    QCOMPARE(result.err, u"sheet.pdf を作成できませんでした。\n"
+                         u"ファイルが大きすぎます。\n"
+                         u"前の PDF はそのまま残っています。\n"_s);
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), old);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"drill.tkm"_s, u"sheet.pdf"_s}));
+}
+void TestCliPosix::aPdfNeedsNoDisplayAndADrillNothingOfQtGui()
+{
+    // A platform that needs a display, and no display: --pdf must not use it.
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"XDG_SESSION_TYPE"_s})
+        noDisplay.remove(name);
+    noDisplay.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    const Result pdf =
+        run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {}, noDisplay);
+    QCOMPARE(pdf.err, QString());
+    QCOMPARE(pdf.exitCode, 0);
+    QVERIFY(TempWorkDir::read(u"sheet.pdf"_s).startsWith("%PDF-"));
+
+    // Without --pdf no platform is started at all, not even a missing one.
+    QProcessEnvironment noPlatform = noDisplay;
+    noPlatform.insert(u"QT_QPA_PLATFORM"_s, u"no-such-platform"_s);
+    const Result drill = run(cli, {u"plain"_s, u"3"_s, u"9"_s}, {}, noPlatform);
+    QCOMPARE(drill.err, QString());
+    QCOMPARE(drill.exitCode, 0);
+
+#ifdef __GLIBC__
+    // Nor is QtGui loaded, which would slow every plain run; the loader
+    // names each library it starts.
+    QProcessEnvironment loaderTells = QProcessEnvironment::systemEnvironment();
+    loaderTells.insert(u"LD_DEBUG"_s, u"libs"_s);
+    const Result plain = run(cli, {u"plain"_s, u"3"_s, u"9"_s}, {}, loaderTells);
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY(plain.err.contains(u"libQt6Core"_s));
+    QVERIFY(!plain.err.contains(u"libQt6Gui"_s));
+    const Result withPdf =
+        run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"plain"_s, u"3"_s, u"9"_s}, {}, loaderTells);
+    QCOMPARE(withPdf.exitCode, 0);
+    QVERIFY(withPdf.err.contains(u"libQt6Gui"_s));
+#endif
+}
+
+void TestCliPosix::withoutItsModuleTheCommandSaysSo()
+{
+    // The command alone, as a broken installation would leave it.
+    const QString alone = u"tkmmaker-cli"_s;
+    QVERIFY(QFile::copy(QStringLiteral(TKM_CLI_PATH), alone));
+    QProcess process;
+    process.start(u"./"_s + alone, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             u"drill.tkm (3題)を作成しました。\n"_s);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"sheet.pdf を作成できませんでした。\n"
+             u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
+             u"tkmMaker をインストールし直してください。\n"_s);
+    QVERIFY(!QFile::exists(u"sheet.pdf"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCliPosix)

@@ -24,10 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QRegularExpression
-    question(u"\\((\\d+)\\)\\s+(\\(\\s?[+-]?\\d+\\)\\+\\(\\s?[+-]?\\d+\\) =)"_s);
-const QRegularExpression answer(u"\\((\\d+)\\)\\s+(-?\\d+)(?=\\s|$)"_s);
-
 // A drill as the run writes it with a fixed seed, read back.
 DrillContent madeDrill(quint64 seed, int count, int difficulty)
 {
@@ -112,8 +108,8 @@ void TestWorksheet::holdsEveryQuestionThenEveryAnswer()
     const qsizetype key = text.indexOf(u"解答"_s);
     QVERIFY(key > 0);
     int repeats = 0;
-    const QMap<int, QString> questions = PdfTools::numbered(text.first(key), question, &repeats);
-    const QMap<int, QString> answers = PdfTools::numbered(text.sliced(key), answer, &repeats);
+    const QMap<int, QString> questions = PdfTools::questions(text.first(key), &repeats);
+    const QMap<int, QString> answers = PdfTools::answers(text.sliced(key), &repeats);
     QCOMPARE(repeats, 0);
     QCOMPARE(questions.keys(), oneTo(count));
     QCOMPARE(answers.keys(), oneTo(count));
@@ -121,7 +117,7 @@ void TestWorksheet::holdsEveryQuestionThenEveryAnswer()
         QCOMPARE(questions[i + 1], drill.problems[i].question.trimmed());
         QCOMPARE(answers[i + 1], QString::number(drill.problems[i].answer));
     }
-    QVERIFY(PdfTools::numbered(text.sliced(key), question).isEmpty());
+    QVERIFY(PdfTools::questions(text.sliced(key)).isEmpty());
 
     QVERIFY(text.first(key).contains(u"正の数・負の数の足し算ドリル"_s));
     QVERIFY(text.first(key).contains(u"drill1.tkm"_s));
@@ -185,8 +181,8 @@ void TestWorksheet::pagesFollowTheProblemsThenTheKey()
     int nextAnswer = 1;
     for (int page = 1; page <= pages; ++page) {
         const QString &text = texts[page - 1];
-        const QList<int> questions = PdfTools::numbered(text, question).keys();
-        const QList<int> answers = PdfTools::numbered(text, answer).keys();
+        const QList<int> questions = PdfTools::questions(text).keys();
+        const QList<int> answers = PdfTools::answers(text).keys();
         QCOMPARE(isKeyPage(text), page > problemPages);
         QCOMPARE(questions, oneTo(nextQuestion + questions.size() - 1).sliced(nextQuestion - 1));
         QCOMPARE(answers, oneTo(nextAnswer + answers.size() - 1).sliced(nextAnswer - 1));

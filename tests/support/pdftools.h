@@ -146,4 +146,19 @@ inline QMap<int, QString> numbered(const QString &text, const QRegularExpression
     return items;
 }
 
+// The questions of a worksheet's text by their numbers: "(12)  (+5)+(-2) =".
+inline QMap<int, QString> questions(const QString &text, int *repeats = nullptr)
+{
+    static const QRegularExpression question(
+        QStringLiteral("\\((\\d+)\\)\\s+(\\(\\s?[+-]?\\d+\\)\\+\\(\\s?[+-]?\\d+\\) =)"));
+    return numbered(text, question, repeats);
+}
+
+// The answers of a worksheet's key by their numbers: "(12)  -7".
+inline QMap<int, QString> answers(const QString &text, int *repeats = nullptr)
+{
+    static const QRegularExpression answer(QStringLiteral("\\((\\d+)\\)\\s+(-?\\d+)(?=\\s|$)"));
+    return numbered(text, answer, repeats);
+}
+
 } // namespace PdfTools

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The entry points of the tkmmaker-worksheet module, which WorksheetModule
+// loads: all that tkmmaker-cli needs of QtGui.
+
+#include "worksheet.h"
+#include "worksheetmodule.h"
+
+#include <QGuiApplication>
+
+#include <type_traits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QtMessageHandler otherMessages = nullptr;
+
+// Qt looks into the session's runtime folder while it starts a platform, and
+// warns where there is none (a root shell, a cron job): a script would take
+// the line for an error of the command.  The sheet needs no runtime folder.
+void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context,
+                                 const QString &message)
+{
+    if (!message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        otherMessages(type, context, message);
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT QCoreApplication *tkmWorksheetCreateApplication(int &argc, char **argv)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The sheet goes to a file and is never shown.  X11 and Wayland would
+    // need a display; the offscreen platform has the system's fonts without.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    otherMessages = qInstallMessageHandler(withoutRuntimeFolderWarning);
+    auto *application = new QGuiApplication(argc, argv);
+    qInstallMessageHandler(otherMessages);
+    return application;
+}
+
+extern "C" Q_DECL_EXPORT bool tkmWorksheetPdf(const DrillContent &drill, QByteArray &pdf)
+{
+    pdf = Worksheet::pdf(drill);
+    return !pdf.isEmpty();
+}
+
+static_assert(
+    std::is_same_v<decltype(&tkmWorksheetCreateApplication), WorksheetModule::CreateApplication>);
+static_assert(std::is_same_v<decltype(&tkmWorksheetPdf), WorksheetModule::Pdf>);
