@@ -213,7 +213,7 @@ DrillFileReader::Result DrillFileReader::read(QByteArrayView bytes)
         problem.question = QString::fromLatin1(line);
         const qint32 sum = qint32(problem.term1) + qint32(problem.term2);
         if (*answer != sum)
-            return expected(answerLine, QStringLiteral("%1 の答えの %2")
+            return expected(answerLine, QStringLiteral("%1 の答え「%2」")
                                             .arg(QString::fromLatin1(line.chopped(3)))
                                             .arg(sum));
         problem.answer = sum;

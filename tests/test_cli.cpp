@@ -290,7 +290,7 @@ void TestCli::aMalformedDrillIsRefusedAndNothingWritten_data()
     QTest::newRow("LF line ends") << u"lf.tkm"_s << lf
                                   << u"1 行目: 行末の CR LF（LF だけの行末です）が必要です。"_s;
     QTest::newRow("a wrong answer")
-        << u"wrong.tkm"_s << wrongAnswer << u"21 行目: (+7)+(+2) の答えの 9が必要です。"_s;
+        << u"wrong.tkm"_s << wrongAnswer << u"21 行目: (+7)+(+2) の答え「9」が必要です。"_s;
     QTest::newRow("a text file")
         << u"notes.txt"_s << QByteArray("&\r\nnotes\r\n")
         << u"2 行目: ヘッダーの 2 行目「　＊＊＊　正の数・負の数の足し算ドリル"

@@ -181,7 +181,7 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
          u"ヘッダーの 7 行目（半角の空白 37 個）が必要です。"_s},
         {"a byte-order mark", "\xEF\xBB\xBF" + whole, 1, u"ヘッダーの 1 行目「&」が必要です。"_s},
         {"a record cut short", joinLines(golden.first(58)), 59, u"「@/」の行"_s + ends},
-        {"a wrong answer", with(21, "10"), 21, u"(+7)+(+2) の答えの 9が必要です。"_s},
+        {"a wrong answer", with(21, "10"), 21, u"(+7)+(+2) の答え「9」が必要です。"_s},
         {"an answer with a plus", with(37, "+3"), 37, u"答えの行（整数）が必要です。"_s},
         {"a question without its last space", with(22, "(+7)+(+2) ="), 22,
          u"問題の行（「(+5)+(-2) = 」の形）が必要です。"_s},
