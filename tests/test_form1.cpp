@@ -6,6 +6,7 @@
 // and Clear do; Japanese input; the status area as drawn.
 
 #include "form1.h"
+#include "phrasewrap.h"
 
 #include "tempworkdir.h"
 
@@ -26,23 +27,17 @@ struct Control
 {
     const char *name;
     int left, top, width, height; // twips
-    double points;
     bool growsToFitText;
 };
 
 // The layout, as the window's design gives it.
 const Control controls[] = {
-    {"Label3", 2520, 360, 1815, 375, 14.25, false},
-    {"Label2", 2040, 960, 2535, 255, 12, false},
-    {"Label4", 840, 2040, 2655, 390, 9.75, true},
-    {"txtName", 3720, 2040, 2055, 375, 9, false},
-    {"Label5", 840, 2880, 2175, 255, 11.25, true},
-    {"Number", 3720, 2760, 2055, 375, 9, false},
-    {"Label6", 840, 3600, 2655, 450, 11.25, true},
-    {"Nanido", 3720, 3480, 2055, 375, 9, false},
-    {"MakeTkm", 1080, 4920, 1215, 495, 9.75, false},
-    {"cmdClear", 2760, 4920, 1215, 495, 9.75, false},
-    {"Cancel", 4440, 4920, 1215, 495, 9.75, false},
+    {"Label3", 2520, 360, 1815, 375, false},   {"Label2", 2040, 960, 2535, 255, false},
+    {"Label4", 840, 2040, 2655, 390, true},    {"txtName", 3720, 2040, 2055, 375, false},
+    {"Label5", 840, 2880, 2175, 255, true},    {"Number", 3720, 2760, 2055, 375, false},
+    {"Label6", 840, 3600, 2655, 450, true},    {"Nanido", 3720, 3480, 2055, 375, false},
+    {"MakeTkm", 1080, 4920, 1215, 495, false}, {"cmdClear", 2760, 4920, 1215, 495, false},
+    {"Cancel", 4440, 4920, 1215, 495, false},
 };
 
 // Pixels that are not the window's background, in a part of the window.
@@ -79,6 +74,8 @@ private slots:
 
     void controlsSitWhereTheLayoutPutsThem();
     void fontsAndTexts();
+    void labelsBreakOnlyBetweenPhrases_data();
+    void labelsBreakOnlyBetweenPhrases();
     void scalesWithTheScreen();
     void startsEmptyWithTheFocusInTheNameBox();
     void tabCyclesThroughTheSixControls();
@@ -147,10 +144,11 @@ void TestForm1::controlsSitWhereTheLayoutPutsThem()
 
 void TestForm1::fontsAndTexts()
 {
+    // The face and the sizes with each Japanese face: test_form1_fonts.
+    const QString face = QFontInfo(m_form->font()).family();
     for (const Control &c : controls) {
         const QFont font = m_form->findChild<QWidget *>(c.name)->font();
-        QCOMPARE(font.pointSizeF(), c.points);
-        QCOMPARE(font.families().value(0), u"ＭＳ ゴシック"_s);
+        QCOMPARE(QFontInfo(font).family(), face);
         QCOMPARE(font.weight(), QFont::Normal);
     }
     QCOMPARE(m_form->font().pointSizeF(), 9.75);
@@ -173,6 +171,37 @@ void TestForm1::fontsAndTexts()
     QCOMPARE(button("MakeTkm")->text(), u"開始(&S)"_s);
     QCOMPARE(button("cmdClear")->text(), u"クリア(&C)"_s);
     QCOMPARE(button("Cancel")->text(), u"終了(&Q)"_s);
+}
+
+void TestForm1::labelsBreakOnlyBetweenPhrases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("phrases");
+    // clang-format off
+    QTest::newRow("Label4") << u"ファイル名\u3000\u3000 \u3000（拡張子のTKMは要りません）"_s
+        << QStringList({u"ファイル名\u3000\u3000 \u3000"_s, u"（拡張子のTKMは要りません）"_s});
+    QTest::newRow("before a bracket") << u"問題数（100以下）"_s
+        << QStringList({u"問題数"_s, u"（100以下）"_s});
+    QTest::newRow("a word of kana") << u"要りません"_s << QStringList({u"要りません"_s});
+    QTest::newRow("a bracket first") << u"（注）のこと"_s << QStringList({u"（注）のこと"_s});
+    QTest::newRow("spaces") << u"a  b c"_s << QStringList({u"a  "_s, u"b "_s, u"c"_s});
+    // clang-format on
+}
+
+void TestForm1::labelsBreakOnlyBetweenPhrases()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, phrases);
+    QCOMPARE(PhraseWrap::phrases(text), phrases);
+
+    // Too narrow for any phrase: one phrase a line, overflowing, without the
+    // spaces at the breaks.  Wide enough: the text on one line.
+    const QFontMetricsF metrics(m_form->font());
+    QStringList trimmed;
+    for (const QString &phrase : phrases)
+        trimmed << phrase.trimmed();
+    QCOMPARE(PhraseWrap::lines(text, metrics, 1), trimmed);
+    QCOMPARE(PhraseWrap::lines(text, metrics, 10000), QStringList(text.trimmed()));
 }
 
 void TestForm1::scalesWithTheScreen()

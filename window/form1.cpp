@@ -4,7 +4,9 @@
 #include "form1.h"
 
 #include "gothicfont.h"
+#include "labelfit.h"
 #include "twips.h"
+#include "wrappinglabel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +19,12 @@ namespace {
 constexpr double windowPoints = 9.75;
 constexpr double textBoxPoints = 9;
 
+QFont atSize(QFont font, double points)
+{
+    font.setPointSizeF(points);
+    return font;
+}
+
 // The status lines lie between the last box and the buttons.
 constexpr int statusTopTwips = GenerationRun::statusFirstY;
 constexpr int buttonsTopTwips = 4920;
@@ -27,7 +35,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("tkmMaker"));
-    setFont(gothicFont(windowPoints));
+    setFont(GothicFont::font(GothicFont::family(), windowPoints));
     // The client area, placed on the screen where the window manager lets it.
     setGeometry(Twips::rect(1140, 1695, 6780, 5745));
     setFixedSize(size());
@@ -77,16 +85,20 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
 QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twips, double points,
                         bool growsToFitText)
 {
-    auto *label = new QLabel(text, this);
+    QLabel *label = growsToFitText ? new WrappingLabel(text, this) : new QLabel(text, this);
     label->setObjectName(QLatin1StringView(name));
-    label->setFont(gothicFont(points));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QRect geometry = Twips::rect(twips);
+    const QFont nominal = atSize(font(), points);
     if (growsToFitText) {
-        // Keeps its width, wraps at word boundaries and takes the height of
-        // the wrapped text.
-        label->setWordWrap(true);
+        // Keeps its width, wraps between phrases and takes the height of the
+        // wrapped text.
+        label->setFont(
+            LabelFit::forWidth(nominal, text, geometry.width(), label->devicePixelRatioF()));
         geometry.setHeight(label->heightForWidth(geometry.width()));
+    } else {
+        label->setFont(
+            LabelFit::forBox(nominal, text, geometry.size(), label->devicePixelRatioF()));
     }
     label->setGeometry(geometry);
     return label;
@@ -96,7 +108,7 @@ QLineEdit *Form1::addTextBox(const char *name, const QRect &twips, QLabel *label
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(QLatin1StringView(name));
-    box->setFont(gothicFont(textBoxPoints));
+    box->setFont(atSize(font(), textBoxPoints));
     box->setGeometry(Twips::rect(twips));
     // Screen readers announce the box with the label beside it.  The labels
     // have no mnemonics, so the buddy adds no shortcut.
