@@ -3,7 +3,8 @@
 
 // The main window headless: its controls where the layout puts them, at one
 // and at two device pixels per pixel; focus, Tab and the mnemonics; what Start
-// and Clear do; Japanese input; the status area as drawn.
+// and Clear do; Japanese input and the boxes that take no composition; the
+// status area as drawn.
 
 #include "form1.h"
 #include "phrasewrap.h"
@@ -11,6 +12,7 @@
 #include "tempworkdir.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -86,7 +88,8 @@ private slots:
     void clearEmptiesTheBoxesAndTheStatusArea();
     void fullWidthDigitsCountAsDigits();
     void japaneseNamesFromTheInputMethod();
-    void numberBoxesAskForDigits();
+    void onlyTheNameBoxTakesCompositions_data();
+    void onlyTheNameBoxTakesCompositions();
     void boxesAreAnnouncedWithTheirLabels();
     void aFailedRunShowsWhyAndTheWindowGoesOn();
 
@@ -328,12 +331,15 @@ void TestForm1::clearEmptiesTheBoxesAndTheStatusArea()
 
 void TestForm1::fullWidthDigitsCountAsDigits()
 {
+    // Pasted, and committed by an input method that sends them anyway.
     type("txtName", u"zenkaku"_s);
+    QGuiApplication::clipboard()->setText(u"２０"_s);
     box("Number")->setFocus();
-    commitText(box("Number"), u"２０"_s);
+    QTest::keyClick(box("Number"), Qt::Key_V, Qt::ControlModifier);
     box("Nanido")->setFocus();
     commitText(box("Nanido"), u"９"_s);
     QCOMPARE(box("Number")->text(), u"２０"_s);
+    QCOMPARE(box("Nanido")->text(), u"９"_s);
     QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
 
     QCOMPARE(m_form->statusTexts().value(0), u"zenkaku.tkm (20題)を作成しました。"_s);
@@ -358,12 +364,40 @@ void TestForm1::japaneseNamesFromTheInputMethod()
     QCOMPARE(m_form->statusTexts().value(0), u"算数ドリル.tkm (2題)を作成しました。"_s);
 }
 
-void TestForm1::numberBoxesAskForDigits()
+void TestForm1::onlyTheNameBoxTakesCompositions_data()
 {
-    QCOMPARE(box("Number")->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
-    QCOMPARE(box("Nanido")->inputMethodHints(), Qt::ImhFormattedNumbersOnly);
-    QCOMPARE(box("txtName")->inputMethodHints(), Qt::ImhNone);
-    QVERIFY(box("txtName")->testAttribute(Qt::WA_InputMethodEnabled));
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<bool>("composes");
+    QTest::newRow("txtName") << u"txtName"_s << true;
+    QTest::newRow("Number") << u"Number"_s << false;
+    QTest::newRow("Nanido") << u"Nanido"_s << false;
+}
+
+void TestForm1::onlyTheNameBoxTakesCompositions()
+{
+    QFETCH(QString, boxName);
+    QFETCH(bool, composes);
+    QLineEdit *edit = box(qPrintable(boxName));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+
+    // What the platform's input context asks of the focus object before it
+    // routes keys to the input method.
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), composes);
+    QVERIFY(query.value(Qt::ImHints).isValid()); // the other answers still come
+
+    // A composition in progress shows in the box, or not at all.
+    const QImage before = edit->grab().toImage();
+    QInputMethodEvent preedit(u"にじゅう"_s, {});
+    QApplication::sendEvent(edit, &preedit);
+    QCOMPARE(edit->grab().toImage() != before, composes);
+    QVERIFY(edit->text().isEmpty());
+
+    // Keys typed go straight in.
+    QTest::keyClicks(edit, u"-3"_s);
+    QVERIFY(edit->text().endsWith(u"-3"_s));
 }
 
 void TestForm1::boxesAreAnnouncedWithTheirLabels()

@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "directinput.h"
 #include "gothicfont.h"
 #include "labelfit.h"
 #include "twips.h"
@@ -64,10 +65,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     cmdClear = addButton("cmdClear", QStringLiteral("クリア(&C)"), {2760, 4920, 1215, 495});
     Cancel = addButton("Cancel", QStringLiteral("終了(&Q)"), {4440, 4920, 1215, 495});
 
-    // A teacher who types with the input method on gets full-width digits;
-    // the boxes ask it for plain ones (the run reads both).
+    // Digits, the minus sign, Tab and Alt+S reach the number boxes at once,
+    // also while the input method is on for the name.
     for (QLineEdit *numberBox : {Number, Nanido})
-        numberBox->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        DirectInput::applyTo(numberBox);
 
     setTabOrder(txtName, Number);
     setTabOrder(Number, Nanido);
