@@ -4,10 +4,11 @@
 // The main window headless: its controls where the layout puts them, at one
 // and at two device pixels per pixel; focus, Tab and the mnemonics; what Start
 // and Clear do; Japanese input and the boxes that take no composition; the
-// status area as drawn.
+// status area as drawn, a long name shortened on screen only.
 
 #include "form1.h"
 #include "phrasewrap.h"
+#include "statusarea.h"
 
 #include "tempworkdir.h"
 
@@ -90,6 +91,9 @@ private slots:
     void japaneseNamesFromTheInputMethod();
     void onlyTheNameBoxTakesCompositions_data();
     void onlyTheNameBoxTakesCompositions();
+    void aLongNameIsShortenedOnScreenOnly();
+    void statusLinesShortenOnlyTheName_data();
+    void statusLinesShortenOnlyTheName();
     void boxesAreAnnouncedWithTheirLabels();
     void aFailedRunShowsWhyAndTheWindowGoesOn();
 
@@ -398,6 +402,66 @@ void TestForm1::onlyTheNameBoxTakesCompositions()
     // Keys typed go straight in.
     QTest::keyClicks(edit, u"-3"_s);
     QVERIFY(edit->text().endsWith(u"-3"_s));
+}
+
+void TestForm1::aLongNameIsShortenedOnScreenOnly()
+{
+    const QString name = QString(60, u'長') + QString(60, u'x');
+    box("txtName")->setText(name);
+    type("Number", u"3"_s);
+    QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
+
+    QVERIFY(QFile::exists(name + u".tkm"_s));
+    const QString line = name + u".tkm (3題)を作成しました。"_s;
+    QCOMPARE(m_form->statusTexts().value(0), line);
+
+    auto *area = m_form->findChild<StatusArea *>();
+    QVERIFY(area);
+    const QFontMetricsF metrics(m_form->font());
+    const QString shown = area->shownText(0, metrics, m_form->width());
+    QVERIFY2(shown.startsWith(u"長長長"_s) && shown.contains(u'…') &&
+                 shown.endsWith(u"xxx.tkm (3題)を作成しました。"_s),
+             qPrintable(shown));
+
+    // Painted so, the line ends before the window's right margin (as wide as
+    // the left one), where the whole name would run off the window.
+    const int left = 1000 / 15;
+    const QRect firstLine(0, 4000 / 15, m_form->width(), 250 / 15);
+    QCOMPARE(inkedPixels(*m_form, firstLine.adjusted(m_form->width() - left, 0, 0, 0)), 0);
+    QVERIFY(inkedPixels(*m_form, firstLine.adjusted(m_form->width() - 2 * left, 0, -left, 0)) > 0);
+}
+
+void TestForm1::statusLinesShortenOnlyTheName_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("shortened");
+    const QString longName = QString(80, u'a') + u".tkm"_s;
+    QTest::newRow("short name") << u"drill1.tkm (20題)を作成しました。"_s << u"drill1.tkm"_s
+                                << false;
+    QTest::newRow("long name") << longName + u" (20題)を作成しました。"_s << longName << true;
+    QTest::newRow("long line without the name") << QString(80, u'b') << longName << false;
+    QTest::newRow("refused before the name was known")
+        << u"問題数が大きすぎます。"_s + QString(80, u'c') << QString() << false;
+}
+
+void TestForm1::statusLinesShortenOnlyTheName()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, fileName);
+    QFETCH(bool, shortened);
+    QWidget window;
+    window.resize(452, 383);
+    StatusArea area(&window, QRect(0, 266, 452, 62));
+    area.addLine(QPointF(1000 / 15.0, 4000 / 15.0), line, fileName);
+    const QFontMetricsF metrics(window.font());
+    const QString shown = area.shownText(0, metrics, window.width());
+    QCOMPARE(area.texts(), QStringList(line));
+    QCOMPARE(shown != line, shortened);
+    if (shortened) {
+        QVERIFY(metrics.horizontalAdvance(shown) <= 452 - 2 * 1000 / 15.0);
+        QVERIFY(shown.endsWith(u"aaa.tkm (20題)を作成しました。"_s));
+    }
 }
 
 void TestForm1::boxesAreAnnouncedWithTheirLabels()

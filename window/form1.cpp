@@ -4,8 +4,10 @@
 #include "form1.h"
 
 #include "directinput.h"
+#include "form1accessible.h"
 #include "gothicfont.h"
 #include "labelfit.h"
+#include "statusarea.h"
 #include "twips.h"
 #include "wrappinglabel.h"
 
@@ -34,6 +36,7 @@ constexpr int buttonsTopTwips = 4920;
 
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
+    Form1Accessible::installFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("tkmMaker"));
     setFont(GothicFont::font(GothicFont::family(), windowPoints));
@@ -69,6 +72,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     // also while the input method is on for the name.
     for (QLineEdit *numberBox : {Number, Nanido})
         DirectInput::applyTo(numberBox);
+
+    const int statusTop = Twips::toPixels(statusTopTwips);
+    m_statusArea = new StatusArea(
+        this, QRect(0, statusTop, width(), Twips::toPixels(buttonsTopTwips) - statusTop));
 
     setTabOrder(txtName, Number);
     setTabOrder(Number, Nanido);
@@ -123,6 +130,9 @@ QPushButton *Form1::addButton(const char *name, const QString &text, const QRect
     auto *button = new QPushButton(text, this);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(Twips::rect(twips));
+    // Screen readers say the caption without its mnemonic, which they
+    // announce as the key binding.
+    button->setAccessibleName(text.left(text.indexOf(u'(')));
     // Neither Enter nor Esc presses a button of this window.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -150,10 +160,7 @@ void Form1::Cancel_Click()
 
 QStringList Form1::statusTexts() const
 {
-    QStringList texts;
-    for (const StatusLine &line : m_status)
-        texts << line.text;
-    return texts;
+    return m_statusArea->texts();
 }
 
 QString Form1::nameText() const
@@ -173,27 +180,21 @@ QString Form1::nanidoText() const
 
 void Form1::clearStatus()
 {
-    m_status.clear();
-    repaint(statusArea());
+    m_statusArea->clear();
+    repaint(m_statusArea->band());
 }
 
 void Form1::drawStatusLine(int xTwips, int yTwips, const QString &text)
 {
-    m_status.append({Twips::point(xTwips, yTwips), text});
+    m_statusArea->addLine(Twips::point(xTwips, yTwips), text, m_run.state().fileName);
     // At once, not when the event loop comes round: the run holds the loop
     // until it ends, and its first line must show while it works.
-    repaint(statusArea());
+    repaint(m_statusArea->band());
 }
 
 void Form1::beep()
 {
     QApplication::beep();
-}
-
-QRect Form1::statusArea() const
-{
-    const int top = Twips::toPixels(statusTopTwips);
-    return QRect(0, top, width(), Twips::toPixels(buttonsTopTwips) - top);
 }
 
 void Form1::paintEvent(QPaintEvent *)
@@ -203,7 +204,5 @@ void Form1::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const qreal ascent = QFontMetricsF(font()).ascent();
-    for (const StatusLine &line : m_status)
-        painter.drawText(line.position + QPointF(0, ascent), line.text);
+    m_statusArea->paint(painter);
 }

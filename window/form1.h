@@ -7,13 +7,12 @@
 #include "randomsource.h"
 #include "windowoperations.h"
 
-#include <QList>
-#include <QPointF>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class StatusArea;
 
 // The program's one window: three boxes for the name, the number of problems
 // and the difficulty, the Start, Clear and Quit buttons, and a status area
@@ -27,7 +26,8 @@ class Form1 : public QWidget, private WindowOperations
 public:
     explicit Form1(QWidget *parent = nullptr);
 
-    // What the status area shows now, line by line.
+    // What the status area shows now, line by line, each line whole (the
+    // screen may shorten a long file name in it).
     QStringList statusTexts() const;
 
 protected:
@@ -50,14 +50,8 @@ private:
                      bool growsToFitText);
     QLineEdit *addTextBox(const char *name, const QRect &twips, QLabel *label);
     QPushButton *addButton(const char *name, const QString &text, const QRect &twips);
-    QRect statusArea() const;
 
-    struct StatusLine
-    {
-        QPointF position; // pixels
-        QString text;
-    };
-    QList<StatusLine> m_status;
+    StatusArea *m_statusArea = nullptr;
 
     QLineEdit *txtName = nullptr;
     QLineEdit *Number = nullptr;
