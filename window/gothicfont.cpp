@@ -10,19 +10,25 @@
 namespace {
 
 // clang-format off
+// Each under its English name and, where it has one, the Japanese name that a
+// Japanese Windows lists it by.
 const QStringList preferredFamilies = {
     // Drawn to ＭＳ ゴシック's metrics: the layout shows as designed.
     QStringLiteral("ＭＳ ゴシック"),
     QStringLiteral("MS Gothic"),
     QStringLiteral("IPAGothic"),
+    QStringLiteral("IPAゴシック"),
     QStringLiteral("TakaoGothic"),
     QStringLiteral("VL Gothic"),
+    QStringLiteral("VL ゴシック"),
     // Other metrics: taller lines, proportional Latin letters.
     QStringLiteral("IPAexGothic"),
     QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("Source Han Sans JP"),
     QStringLiteral("Yu Gothic"),
+    QStringLiteral("游ゴシック"),
     QStringLiteral("Meiryo"),
+    QStringLiteral("メイリオ"),
     QStringLiteral("Noto Sans Mono CJK JP"),
 };
 // clang-format on

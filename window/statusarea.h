@@ -19,9 +19,9 @@ class QWidget;
 // them before assistive technology (StatusAreaAccessible): every change is
 // announced, so that a screen reader tells whether the drill was made.
 //
-// A line that holds the drill's file name and would run past the window's
-// right edge shows the name shortened in its middle; the text kept, and read
-// out, is always the whole line.
+// A line that holds the drill's file name and would run into the window's
+// right margin (as wide as the left one) shows the name shortened in its
+// middle; the text kept, and read out, is always the whole line.
 class StatusArea : public QObject
 {
     Q_OBJECT
