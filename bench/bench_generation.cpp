@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The run's work without the disk, beside a plain loop that makes the same
+// bytes: the whole generation run of 100 and 32767 problems, reading the
+// three texts, drawing, writing the lines and handing 64 KiB chunks to a
+// file system that throws them away, against plaindrill.h handing its
+// chunks to nothing.  Repetitions in random order; the ratio is of medians.
+
+#include "filesystem.h"
+#include "generationrun.h"
+#include "plaindrill.h"
+#include "randomsource.h"
+
+#include "fakewindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr quint64 seed = 42;
+
+// Every call succeeds; the bytes go nowhere.
+class DiscardingFileSystem : public FileSystem
+{
+public:
+    FileError resolve(const QString &name, Target &target) override
+    {
+        target = Target{name, QStringLiteral(".")};
+        return {};
+    }
+    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    {
+        handle = 0;
+        path = folder + QStringLiteral("/.discarded");
+        return {};
+    }
+    FileError write(Handle, std::string_view bytes) override
+    {
+        benchmark::DoNotOptimize(bytes.data());
+        return {};
+    }
+    void carryOver(Handle, const Target &) override {}
+    FileError sync(Handle) override { return {}; }
+    FileError close(Handle) override { return {}; }
+    FileError replace(const QString &, const Target &) override { return {}; }
+    FileError syncFolder(const QString &) override { return {}; }
+    void remove(const QString &) override {}
+};
+
+void perProblem(benchmark::State &state)
+{
+    state.counters["per_problem"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_Run(benchmark::State &state)
+{
+    FakeWindow window(QStringLiteral("bench"), QString::number(state.range(0)),
+                      QStringLiteral("9"));
+    RandomSource source(seed);
+    DiscardingFileSystem fileSystem;
+    GenerationRun run(window, source, fileSystem);
+    for (auto _ : state)
+        if (!run.run().created())
+            state.SkipWithError("the run did not make its file");
+    perProblem(state);
+}
+
+void BM_PlainLoop(benchmark::State &state)
+{
+    for (auto _ : state)
+        PlainDrill::write(seed, int(state.range(0)), 9, [](std::string_view bytes) {
+            benchmark::DoNotOptimize(bytes.data());
+            benchmark::ClobberMemory();
+            return true;
+        });
+    perProblem(state);
+}
+
+// The console's table, then the ratio of the two medians at each size.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.args][run.run_name.function_name] =
+                    run.GetAdjustedRealTime();
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (auto &[size, medians] : m_medians)
+            if (medians.count("BM_Run") && medians.count("BM_PlainLoop"))
+                std::printf("%s problems: the run / the plain loop, medians: %.2f×\n", size.c_str(),
+                            medians["BM_Run"] / medians["BM_PlainLoop"]);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_medians;
+};
+
+} // namespace
+
+BENCHMARK(BM_Run)->Arg(100)->Arg(32767)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainLoop)->Arg(100)->Arg(32767)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
