@@ -32,13 +32,14 @@ void ProblemProcedures::keisuu()
 
 void ProblemProcedures::Ransuu()
 {
+    // floor(...) + 1 is a whole number already, which rounding leaves as it is.
     const double r1 = m_source.draw();
-    const auto magnitude = qint16(roundHalfToEven(std::floor(r1 * m_state.difficulty) + 1));
+    const auto magnitude = qint16(std::floor(r1 * m_state.difficulty) + 1);
 
     // Positive exactly when r2 rounds to 1, that is r2 > 0.5: a draw of
     // exactly 0.5 rounds to the even 0 and gives a negative term.
     const double r2 = m_source.draw();
-    const int sign = roundHalfToEven(r2) == 1.0 ? 1 : -1;
+    const int sign = r2 > 0.5 ? 1 : -1;
     m_state.randTerm = qint16(sign * magnitude);
 
     const double r3 = m_source.draw();
