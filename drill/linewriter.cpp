@@ -5,14 +5,6 @@
 
 #include "bytesink.h"
 
-#include <algorithm>
-
-namespace {
-
-constexpr std::string_view lineEnd = "\r\n";
-
-} // namespace
-
 LineWriter::LineWriter() : m_chunk(new char[chunkBytes]) {}
 
 LineWriter::~LineWriter() = default;
@@ -24,27 +16,18 @@ void LineWriter::start(ByteSink &sink)
     m_failed = false;
 }
 
-void LineWriter::writeLine(std::string_view text)
+void LineWriter::writeLineAcross(std::initializer_list<std::string_view> pieces)
 {
-    writeLine({text});
-}
-
-void LineWriter::writeLine(std::initializer_list<std::string_view> pieces)
-{
+    handOn();
     qsizetype bytes = qsizetype(lineEnd.size());
     for (std::string_view piece : pieces)
         bytes += qsizetype(piece.size());
-    char *out = reserve(bytes);
-    if (!out) {
-        // Longer than a chunk: no line of a drill is, but a sink can take it.
-        for (std::string_view piece : pieces)
-            m_failed = m_failed || !m_sink->write(piece);
-        m_failed = m_failed || !m_sink->write(lineEnd);
-        return;
-    }
+    if (bytes <= chunkBytes)
+        return writeLine(pieces); // into the empty chunk
+    // Longer than a chunk: no line of a drill is, but a sink can take it.
     for (std::string_view piece : pieces)
-        out = std::copy(piece.begin(), piece.end(), out);
-    std::copy(lineEnd.begin(), lineEnd.end(), out);
+        m_failed = m_failed || !m_sink->write(piece);
+    m_failed = m_failed || !m_sink->write(lineEnd);
 }
 
 bool LineWriter::finish()
@@ -52,17 +35,6 @@ bool LineWriter::finish()
     handOn();
     m_sink = nullptr;
     return !m_failed;
-}
-
-char *LineWriter::reserve(qsizetype bytes)
-{
-    if (m_used + bytes > chunkBytes)
-        handOn();
-    if (bytes > chunkBytes)
-        return nullptr;
-    char *out = m_chunk.get() + m_used;
-    m_used += bytes;
-    return out;
 }
 
 void LineWriter::handOn()

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -26,9 +27,23 @@ public:
     void start(ByteSink &sink);
 
     // One line; text without its line end.
-    void writeLine(std::string_view text);
+    void writeLine(std::string_view text) { writeLine({text}); }
     // One line made of several pieces, without building it first.
-    void writeLine(std::initializer_list<std::string_view> pieces);
+    void writeLine(std::initializer_list<std::string_view> pieces)
+    {
+        // Inline, so that the pieces whose length is known where the line is
+        // written are copied without a call.
+        qsizetype bytes = qsizetype(lineEnd.size());
+        for (std::string_view piece : pieces)
+            bytes += qsizetype(piece.size());
+        if (m_used + bytes > chunkBytes)
+            return writeLineAcross(pieces);
+        char *out = m_chunk.get() + m_used;
+        m_used += bytes;
+        for (std::string_view piece : pieces)
+            out = std::copy(piece.begin(), piece.end(), out);
+        std::copy(lineEnd.begin(), lineEnd.end(), out);
+    }
 
     // Hands the rest to the sink and lets go of it; false when the sink
     // refused any of the bytes.
@@ -40,8 +55,10 @@ public:
     static constexpr qsizetype chunkBytes = 64 * 1024;
 
 private:
-    // Room for `bytes` more, handing the full chunk on first when needed.
-    char *reserve(qsizetype bytes);
+    static constexpr std::string_view lineEnd = "\r\n";
+
+    // A line that does not fit in what is left of the chunk.
+    void writeLineAcross(std::initializer_list<std::string_view> pieces);
     void handOn();
 
     std::unique_ptr<char[]> m_chunk;
