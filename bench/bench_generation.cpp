@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +87,8 @@ void BM_PlainLoop(benchmark::State &state)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
