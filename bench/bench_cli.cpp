@@ -3,10 +3,11 @@
 
 // tkmmaker-cli as a script waits for it: the whole process, from its start
 // to its end, writing 100 and 32767 problems, beside plain_drill, which
-// writes the same bytes with the same care for the disk in plain C++; and
-// its peak memory beside a bare QtCore process.  The programs take turns,
-// round after round, so that whatever else the machine does falls on all
-// of them alike; each figure is a median over the rounds.
+// writes the same bytes with the same care for the disk in plain C++, and
+// beside plain_drill_qtcore, the same in a process that starts QtCore as
+// tkmmaker-cli does; and its peak memory beside a bare QtCore process.  The
+// programs take turns, round after round, so that whatever else the machine
+// does falls on all of them alike; each figure is a median over the rounds.
 //
 //   bench_cli [--rounds N]
 
@@ -47,7 +48,8 @@ void printTime(const Program &program)
                 time.p25, time.p75, peak.median / 1024);
 }
 
-// target 0: none
+// The ratio of the medians, and the spread of the ratio within a round; a
+// target of 0 is none.
 void printRatio(const char *what, const Program &program, const Program &floor, double target)
 {
     std::vector<double> perRound;
@@ -72,7 +74,7 @@ int main(int argc, char **argv)
     std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/tkm-bench-XXXXXX";
     if (!::mkdtemp(base.data()))
         fail("mkdtemp " + base);
-    for (const char *folder : {"/cli", "/plain", "/qtcore"})
+    for (const char *folder : {"/cli", "/plain", "/plainqt", "/qtcore"})
         ::mkdir((base + folder).c_str(), 0700);
 
     const std::vector<int> sizes = {100, 32767};
@@ -87,6 +89,11 @@ int main(int argc, char **argv)
         programs.push_back({"plain_drill, " + count,
                             {TKM_PLAIN_DRILL_PATH, "42", "drill" + count, count, "9"},
                             base + "/plain",
+                            {},
+                            {}});
+        programs.push_back({"plain_drill_qtcore, " + count,
+                            {TKM_PLAIN_DRILL_QTCORE_PATH, "42", "drill" + count, count, "9"},
+                            base + "/plainqt",
                             {},
                             {}});
     }
@@ -110,12 +117,18 @@ int main(int argc, char **argv)
                 rounds, warmUp, base.c_str());
     const Program &bareQtCore = programs.back();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const Program &cli = programs[2 * i];
-        const Program &plain = programs[2 * i + 1];
+        const Program &cli = programs[3 * i];
+        const Program &plain = programs[3 * i + 1];
+        const Program &plainInQt = programs[3 * i + 2];
         std::printf("%d problems\n", sizes[i]);
         printTime(cli);
         printTime(plain);
+        printTime(plainInQt);
         printRatio("time, cli / plain", cli, plain, sizes[i] == 32767 ? 1.5 : 0);
+        // The first ratio in two: what starting QtCore costs, and what the
+        // program does on top of it.
+        printRatio("  plain_qtcore / plain", plainInQt, plain, 0);
+        printRatio("  cli / plain_qtcore", cli, plainInQt, 0);
         const double memory = spread(cli.peakKiB).median / spread(bareQtCore.peakKiB).median;
         std::printf("  %-24s %8.2f×   target 1.2×: %s\n", "memory, cli / bare QtCore", memory,
                     memory <= 1.2 ? "met" : "missed");
@@ -135,8 +148,9 @@ int main(int argc, char **argv)
         }
         std::remove((base + "/cli" + name).c_str());
         std::remove((base + "/plain" + name).c_str());
+        std::remove((base + "/plainqt" + name).c_str());
     }
-    for (const char *folder : {"/cli", "/plain", "/qtcore", ""})
+    for (const char *folder : {"/cli", "/plain", "/plainqt", "/qtcore", ""})
         ::rmdir((base + folder).c_str());
     return status;
 }

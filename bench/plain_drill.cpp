@@ -8,8 +8,16 @@
 // with the same care for the disk (a temporary file beside the target, its
 // data synced, renamed into place, the folder synced), in plain C++ with no
 // Qt.  It checks nothing that the program checks: it is not a second program.
+//
+// Built as plain_drill_qtcore, it does the same in a process that starts
+// QtCore first, as tkmmaker-cli does: what tkmmaker-cli takes beyond that is
+// the program's own work.
 
 #include "plaindrill.h"
+
+#ifdef TKM_PLAIN_DRILL_QTCORE
+#include <QCoreApplication>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +52,9 @@ bool writeAll(int fd, std::string_view bytes)
 
 int main(int argc, char *argv[])
 {
+#ifdef TKM_PLAIN_DRILL_QTCORE
+    QCoreApplication app(argc, argv);
+#endif
     if (argc != 5) {
         std::fputs("usage: plain_drill SEED NAME COUNT DIFFICULTY\n", stderr);
         return 2;
