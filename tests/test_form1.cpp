@@ -63,7 +63,8 @@ void commitText(QWidget *box, const QString &text)
     QApplication::sendEvent(box, &event);
 }
 
-const QRect statusBand(0, 4000 / 15, 452, (4920 - 4000) / 15);
+// Between the boxes and the buttons, in pixels of the client area.
+const QRect statusBandOfTheClientArea(0, 4000 / 15, 452, (4920 - 4000) / 15);
 
 } // namespace
 
@@ -107,6 +108,11 @@ private:
         QTest::keyClicks(edit, text);
     }
 
+    // The client area lies below the menu bar.
+    int clientTop() const { return m_form->findChild<QWidget *>("menuBar")->height(); }
+    QRect inTheClientArea(const QRect &rect) const { return rect.translated(0, clientTop()); }
+    QRect statusBand() const { return inTheClientArea(statusBandOfTheClientArea); }
+
     std::unique_ptr<TempWorkDir> m_workDir;
     std::unique_ptr<Form1> m_form;
 };
@@ -128,12 +134,16 @@ void TestForm1::cleanup()
 
 void TestForm1::controlsSitWhereTheLayoutPutsThem()
 {
-    QCOMPARE(m_form->size(), QSize(6780 / 15, 5745 / 15));
+    // The client area keeps its size; the menu bar sits above it, as wide.
+    QVERIFY(clientTop() > 0);
+    QCOMPARE(m_form->findChild<QWidget *>("menuBar")->geometry(), QRect(0, 0, 452, clientTop()));
+    QCOMPARE(m_form->size(), QSize(6780 / 15, 5745 / 15 + clientTop()));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     for (const Control &c : controls) {
         auto *widget = m_form->findChild<QWidget *>(c.name);
         QVERIFY2(widget, c.name);
-        const QRect expected(c.left / 15, c.top / 15, c.width / 15, c.height / 15);
+        const QRect expected =
+            inTheClientArea(QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15));
         if (c.growsToFitText) {
             auto *label = qobject_cast<QLabel *>(widget);
             QVERIFY(label->wordWrap());
@@ -221,9 +231,10 @@ void TestForm1::scalesWithTheScreen()
     QCOMPARE(m_form->devicePixelRatioF(), scale);
     QCOMPARE(m_form->logicalDpiY(), 96); // so the point sizes keep their pixel sizes
     const QImage image = m_form->grab().toImage();
-    QCOMPARE(image.size(), QSize(452, 383) * scale);
-    QCOMPARE(m_form->findChild<QWidget *>("txtName")->geometry(), QRect(248, 136, 137, 25));
-    QCOMPARE(button("Cancel")->geometry(), QRect(296, 328, 81, 33));
+    QCOMPARE(image.size(), QSize(452, 383 + clientTop()) * scale);
+    QCOMPARE(m_form->findChild<QWidget *>("txtName")->geometry(),
+             inTheClientArea(QRect(248, 136, 137, 25)));
+    QCOMPARE(button("Cancel")->geometry(), inTheClientArea(QRect(296, 328, 81, 33)));
 }
 
 void TestForm1::startsEmptyWithTheFocusInTheNameBox()
@@ -231,7 +242,7 @@ void TestForm1::startsEmptyWithTheFocusInTheNameBox()
     for (const char *name : {"txtName", "Number", "Nanido"})
         QVERIFY(box(name)->text().isEmpty());
     QVERIFY(m_form->statusTexts().isEmpty());
-    QCOMPARE(inkedPixels(*m_form, statusBand), 0);
+    QCOMPARE(inkedPixels(*m_form, statusBand()), 0);
     QTRY_VERIFY(box("txtName")->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
     QCOMPARE(box("txtName")->text(), u"abc"_s);
@@ -311,7 +322,7 @@ void TestForm1::startWritesTheFileAndShowsThreeLines()
              QStringList({u"drill1.tkm (20題)を作成しました。"_s,
                           u"続けて作成するときは［クリア］をクリックしてください。"_s,
                           u"終わるときは［終了］をクリックしてください。"_s}));
-    QVERIFY(inkedPixels(*m_form, statusBand) > 0);
+    QVERIFY(inkedPixels(*m_form, statusBand()) > 0);
     // The boxes keep what was typed.
     QCOMPARE(box("Number")->text(), u"20"_s);
 }
@@ -328,7 +339,7 @@ void TestForm1::clearEmptiesTheBoxesAndTheStatusArea()
     for (const char *name : {"txtName", "Number", "Nanido"})
         QVERIFY(box(name)->text().isEmpty());
     QVERIFY(m_form->statusTexts().isEmpty());
-    QCOMPARE(inkedPixels(*m_form, statusBand), 0);
+    QCOMPARE(inkedPixels(*m_form, statusBand()), 0);
     QTRY_VERIFY(box("txtName")->hasFocus());
     QVERIFY(QFile::exists(u"drill1.tkm"_s));
 }
@@ -495,7 +506,7 @@ void TestForm1::aFailedRunShowsWhyAndTheWindowGoesOn()
     QCOMPARE(m_form->statusTexts(),
              QStringList({u"missing/drill1.tkm (5題)を作成できませんでした。"_s,
                           u"フォルダ「missing」が見つかりません。"_s}));
-    QVERIFY(inkedPixels(*m_form, statusBand) > 0);
+    QVERIFY(inkedPixels(*m_form, statusBand()) > 0);
 
     box("txtName")->clear();
     type("txtName", u"drill1"_s);

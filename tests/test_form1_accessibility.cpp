@@ -150,16 +150,20 @@ void TestForm1Accessibility::theWindowIsAWindowNamedByItsTitle()
     QCOMPARE(window->text(QAccessible::Name), u"tkmMaker"_s);
     QVERIFY(window->state().active);
 
-    // The controls and the status area, each once, each knowing its parent.
-    QCOMPARE(window->childCount(), 12);
+    // The menu bar, the controls and the status area, each once, each
+    // knowing its parent.
+    QCOMPARE(window->childCount(), 13);
+    QCOMPARE(window->child(0)->role(), QAccessible::MenuBar);
     QAccessibleInterface *status = statusBarOf(window);
     QVERIFY(status);
-    QCOMPARE(window->indexOfChild(status), 11);
+    QCOMPARE(window->indexOfChild(status), 12);
     QCOMPARE(status->parent(), window);
     for (int i = 0; i < window->childCount(); ++i)
         QCOMPARE(window->indexOfChild(window->child(i)), i);
     // Where the lines are drawn, between the boxes and the buttons.
-    QCOMPARE(status->rect(), QRect(m_form->mapToGlobal(QPoint(0, 267)), QSize(452, 328 - 267)));
+    const int top = m_form->findChild<QWidget *>(u"menuBar"_s)->height();
+    QCOMPARE(status->rect(),
+             QRect(m_form->mapToGlobal(QPoint(0, top + 267)), QSize(452, 328 - 267)));
     QVERIFY(status->state().readOnly);
 }
 

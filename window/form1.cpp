@@ -7,13 +7,22 @@
 #include "form1accessible.h"
 #include "gothicfont.h"
 #include "labelfit.h"
+#include "nativedialogs.h"
 #include "statusarea.h"
 #include "twips.h"
+#include "windowdialogs.h"
 #include "wrappinglabel.h"
 
+#include "drillfilereader.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 
@@ -34,15 +43,26 @@ constexpr int buttonsTopTwips = 4920;
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent)
+Form1::Form1(QWidget *parent) : Form1(std::make_unique<NativeDialogs>(), parent) {}
+
+Form1::~Form1() = default;
+
+Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
+    : QWidget(parent), m_dialogs(std::move(dialogs))
 {
     Form1Accessible::installFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("tkmMaker"));
     setFont(GothicFont::font(GothicFont::family(), windowPoints));
+    // The menu bar lies above the client area, outside it, and the window
+    // grows by its height; on a desktop with one menu bar for every program
+    // (macOS) it takes no room in the window at all.
+    addMenus();
+    m_clientTop = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
     // The client area, placed on the screen where the window manager lets it.
-    setGeometry(Twips::rect(1140, 1695, 6780, 5745));
+    setGeometry(Twips::rect(1140, 1695, 6780, 5745).adjusted(0, 0, 0, m_clientTop));
     setFixedSize(size());
+    m_menuBar->setGeometry(0, 0, width(), m_clientTop);
 
     addLabel("Label3", QStringLiteral("TKM自動作成"), {2520, 360, 1815, 375}, 14.25, false);
     addLabel("Label2", QStringLiteral("正の数・負の数の加法"), {2040, 960, 2535, 255}, 12, false);
@@ -75,7 +95,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
 
     const int statusTop = Twips::toPixels(statusTopTwips);
     m_statusArea = new StatusArea(
-        this, QRect(0, statusTop, width(), Twips::toPixels(buttonsTopTwips) - statusTop));
+        this, QRect(0, statusTop, width(), Twips::toPixels(buttonsTopTwips) - statusTop)
+                  .translated(0, m_clientTop));
 
     setTabOrder(txtName, Number);
     setTabOrder(Number, Nanido);
@@ -96,7 +117,7 @@ QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twip
     QLabel *label = growsToFitText ? new WrappingLabel(text, this) : new QLabel(text, this);
     label->setObjectName(QLatin1StringView(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QRect geometry = Twips::rect(twips);
+    QRect geometry = clientRect(twips);
     const QFont nominal = atSize(font(), points);
     if (growsToFitText) {
         // Keeps its width, wraps between phrases and takes the height of the
@@ -117,7 +138,7 @@ QLineEdit *Form1::addTextBox(const char *name, const QRect &twips, QLabel *label
     auto *box = new QLineEdit(this);
     box->setObjectName(QLatin1StringView(name));
     box->setFont(atSize(font(), textBoxPoints));
-    box->setGeometry(Twips::rect(twips));
+    box->setGeometry(clientRect(twips));
     // Screen readers announce the box with the label beside it.  The labels
     // have no mnemonics, so the buddy adds no shortcut.
     label->setBuddy(box);
@@ -129,7 +150,7 @@ QPushButton *Form1::addButton(const char *name, const QString &text, const QRect
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(Twips::rect(twips));
+    button->setGeometry(clientRect(twips));
     // Screen readers say the caption without its mnemonic, which they
     // announce as the key binding.
     button->setAccessibleName(text.left(text.indexOf(u'(')));
@@ -141,7 +162,9 @@ QPushButton *Form1::addButton(const char *name, const QString &text, const QRect
 
 void Form1::MakeTkm_Click()
 {
-    m_run.run();
+    const RunResult result = m_run.run({.distinctPairs = m_distinctPairs->isChecked()});
+    if (result.created())
+        keepForPrinting(result.fileName);
 }
 
 void Form1::cmdClear_Click()
@@ -186,7 +209,8 @@ void Form1::clearStatus()
 
 void Form1::drawStatusLine(int xTwips, int yTwips, const QString &text)
 {
-    m_statusArea->addLine(Twips::point(xTwips, yTwips), text, m_run.state().fileName);
+    m_statusArea->addLine(Twips::point(xTwips, yTwips) + QPointF(0, m_clientTop), text,
+                          m_run.state().fileName);
     // At once, not when the event loop comes round: the run holds the loop
     // until it ends, and its first line must show while it works.
     repaint(m_statusArea->band());
@@ -205,4 +229,135 @@ void Form1::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     m_statusArea->paint(painter);
+}
+
+QRect Form1::clientRect(const QRect &twips) const
+{
+    return Twips::rect(twips).translated(0, m_clientTop);
+}
+
+void Form1::addMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    // The platform's menu font, not the form's.
+    m_menuBar->setFont(QApplication::font("QMenuBar"));
+
+    // Mnemonics of their own: S, C and Q press the form's buttons.
+    QMenu *file = m_menuBar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("開く(&O)…"), this, &Form1::openDrill)
+        ->setObjectName(QStringLiteral("actionOpen"));
+    file->addAction(QStringLiteral("保存先のフォルダ(&D)…"), this, &Form1::chooseFolder)
+        ->setObjectName(QStringLiteral("actionFolder"));
+    file->addAction(QStringLiteral("保存先を開く"), this,
+                    [this] { m_dialogs->showFolder(QDir::currentPath()); })
+        ->setObjectName(QStringLiteral("actionShowFolder"));
+    file->addSeparator();
+    m_print = file->addAction(QStringLiteral("印刷(&P)…"), this,
+                              [this] { m_dialogs->printPreview(this, *m_printable); });
+    m_print->setObjectName(QStringLiteral("actionPrint"));
+    m_print->setEnabled(false);
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), this, &Form1::Cancel_Click)
+        ->setObjectName(QStringLiteral("actionQuit"));
+
+    QMenu *options = m_menuBar->addMenu(QStringLiteral("オプション(&O)"));
+    m_distinctPairs = options->addAction(QStringLiteral("同じ問題を出さない(&N)"));
+    m_distinctPairs->setObjectName(QStringLiteral("actionDistinct"));
+    m_distinctPairs->setCheckable(true);
+
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->addAction(QStringLiteral("使い方(&U)"), this,
+                    [this] { m_dialogs->showMessage(this, QStringLiteral("使い方"), usage()); })
+        ->setObjectName(QStringLiteral("actionUsage"));
+    help->addAction(
+            QStringLiteral("バージョン情報(&A)"), this,
+            [this] { m_dialogs->showMessage(this, QStringLiteral("バージョン情報"), about()); })
+        ->setObjectName(QStringLiteral("actionAbout"));
+}
+
+void Form1::openDrill()
+{
+    const QString fileName = m_dialogs->chooseDrillFile(this, QDir::currentPath());
+    if (fileName.isEmpty())
+        return;
+    const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
+    clearStatus();
+    const QString shown = QFileInfo(fileName).fileName();
+    if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read)) {
+        // Refused as it stands: what could be printed before still can.
+        drawStatusLine(GenerationRun::statusX, GenerationRun::statusFirstY,
+                       QStringLiteral("%1 は開けませんでした。").arg(shown));
+        drawStatusLine(GenerationRun::statusX,
+                       GenerationRun::statusFirstY + GenerationRun::statusLineStep,
+                       refusal->message());
+        beep();
+        return;
+    }
+    m_printable = std::get<DrillContent>(read);
+    m_print->setEnabled(true);
+    drawStatusLine(
+        GenerationRun::statusX, GenerationRun::statusFirstY,
+        QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(m_printable->problems.size()));
+    drawStatusLine(GenerationRun::statusX,
+                   GenerationRun::statusFirstY + GenerationRun::statusLineStep,
+                   QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"));
+}
+
+void Form1::chooseFolder()
+{
+    const QString folder = m_dialogs->chooseFolder(this, QDir::currentPath());
+    if (folder.isEmpty())
+        return;
+    // The runs take the name as typed, relative to this folder, exactly as
+    // they take it relative to the folder the program started in.
+    if (!QDir::setCurrent(folder)) {
+        clearStatus();
+        drawStatusLine(GenerationRun::statusX, GenerationRun::statusFirstY,
+                       QStringLiteral("フォルダ「%1」に移れませんでした。")
+                           .arg(QDir::toNativeSeparators(folder)));
+        beep();
+        return;
+    }
+    setWindowTitle(
+        QStringLiteral("tkmMaker - %1").arg(QDir::toNativeSeparators(QDir::currentPath())));
+}
+
+void Form1::keepForPrinting(const QString &fileName)
+{
+    // The worksheet is made from the file as it is on disk, read back as a
+    // drill program would read it.
+    const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
+    if (const auto *drill = std::get_if<DrillContent>(&read)) {
+        m_printable = *drill;
+        m_print->setEnabled(true);
+    }
+}
+
+QString Form1::usage()
+{
+    return QStringLiteral(
+        "1. ［ファイル名］に、作るドリルの名前を入れます。拡張子の .tkm は自動で付きます。\n"
+        "2. ［問題数］に、問題の数を入れます。\n"
+        "3. ［難易度］に、項の絶対値の上限を入れます。9 なら、-9 から 9 までの 0 "
+        "でない数が出ます。\n"
+        "4. "
+        "［開始］を押すと、ドリルのファイルができます。［クリア］で入力を消し、［終了］で終わります"
+        "。\n"
+        "\n"
+        "ファイルは、起動したフォルダにできます。［ファイル］の［保存先のフォルダ］で"
+        "変えると、選んだフォルダがウィンドウの題名に出ます。\n"
+        "［ファイル］の［印刷］で、最後に作ったドリル（または［開く］で開いたドリル）の"
+        "問題用紙と解答を印刷できます。\n"
+        "［オプション］の［同じ問題を出さない］を選ぶと、同じ組の問題を二度出しません。");
+}
+
+QString Form1::about()
+{
+    return QStringLiteral("tkmMaker %1\n"
+                          "正の数・負の数の足し算ドリルを作成します。\n\n"
+                          "ライセンス: GPL-3.0-or-later\n"
+                          "（GNU General Public License バージョン 3 以降）\n\n"
+                          "Qt %2 を使っています。")
+        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
 }

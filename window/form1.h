@@ -3,16 +3,23 @@
 
 #pragma once
 
+#include "drillcontent.h"
 #include "generationrun.h"
 #include "randomsource.h"
 #include "windowoperations.h"
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class StatusArea;
+class WindowDialogs;
 
 // The program's one window: three boxes for the name, the number of problems
 // and the difficulty, the Start, Clear and Quit buttons, and a status area
@@ -25,6 +32,9 @@ class Form1 : public QWidget, private WindowOperations
 
 public:
     explicit Form1(QWidget *parent = nullptr);
+    // With the dialogs that the menus open given, rather than the platform's.
+    explicit Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent = nullptr);
+    ~Form1() override;
 
     // What the status area shows now, line by line, each line whole (the
     // screen may shorten a long file name in it).
@@ -50,6 +60,23 @@ private:
                      bool growsToFitText);
     QLineEdit *addTextBox(const char *name, const QRect &twips, QLabel *label);
     QPushButton *addButton(const char *name, const QString &text, const QRect &twips);
+    // A rectangle of the client area, in twips, in pixels of the window.
+    QRect clientRect(const QRect &twips) const;
+
+    void addMenus();
+    void openDrill();
+    void chooseFolder();
+    // The drill just made becomes the one that 印刷 prints.
+    void keepForPrinting(const QString &fileName);
+    static QString usage();
+    static QString about();
+
+    std::unique_ptr<WindowDialogs> m_dialogs;
+    QMenuBar *m_menuBar = nullptr;
+    int m_clientTop = 0; // pixels: the height of the menu bar above the client area
+    QAction *m_print = nullptr;
+    QAction *m_distinctPairs = nullptr;
+    std::optional<DrillContent> m_printable; // what 印刷 prints
 
     StatusArea *m_statusArea = nullptr;
 

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "nativedialogs.h"
+
+#include "drillcontent.h"
+#include "worksheet.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QUrl>
+
+QString NativeDialogs::chooseFolder(QWidget *parent, const QString &current)
+{
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("保存先のフォルダ"), current);
+}
+
+QString NativeDialogs::chooseDrillFile(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("ドリルのファイルを開く"), folder,
+        QStringLiteral("ドリルのファイル (*.tkm);;すべてのファイル (*)"));
+}
+
+void NativeDialogs::showFolder(const QString &folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The printer's own paper where there is a printer; A4 where there is none.
+    if (QPrinterInfo::defaultPrinter().isNull())
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(drill.fileName);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("印刷プレビュー: %1").arg(drill.fileName));
+    // Large enough to read a page, on whatever screen the window is.
+    if (parent && parent->screen())
+        dialog.resize(parent->screen()->availableSize() * 0.8);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&drill](QPrinter *target) {
+                         QPainter painter(target);
+                         Worksheet::paint(painter, *target, drill);
+                     });
+    dialog.exec();
+}
+
+void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::information(parent, title, text);
+}
