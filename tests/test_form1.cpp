@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <deque>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,6 +67,31 @@ void commitText(QWidget *box, const QString &text)
 
 // Between the boxes and the buttons, in pixels of the client area.
 const QRect statusBandOfTheClientArea(0, 4000 / 15, 452, (4920 - 4000) / 15);
+
+// A spy on the clicks of each of the three buttons, which goes with the test
+// function however it ends, a failed comparison included.
+class ButtonSpies
+{
+public:
+    static constexpr const char *buttons[] = {"MakeTkm", "cmdClear", "Cancel"};
+
+    explicit ButtonSpies(const QWidget &form)
+    {
+        for (const char *name : buttons)
+            m_spies.emplace_back(form.findChild<QPushButton *>(name), &QPushButton::clicked);
+    }
+
+    QSignalSpy &of(const QString &button)
+    {
+        for (std::size_t i = 0; i < std::size(buttons); ++i)
+            if (button == QLatin1StringView(buttons[i]))
+                return m_spies[i];
+        qFatal("no button %s", qPrintable(button));
+    }
+
+private:
+    std::deque<QSignalSpy> m_spies;
+};
 
 } // namespace
 
@@ -272,40 +299,31 @@ void TestForm1::mnemonicsPressTheButtons()
 {
     QFETCH(QString, buttonName);
     QFETCH(int, key);
-    QList<QSignalSpy *> spies;
-    for (const char *name : {"MakeTkm", "cmdClear", "Cancel"})
-        spies << new QSignalSpy(button(name), &QPushButton::clicked);
+    ButtonSpies spies(*m_form);
 
     QTest::keyClick(m_form.get(), Qt::Key(key), Qt::AltModifier);
-    QSignalSpy &pressed = *spies[buttonName == u"MakeTkm"_s    ? 0
-                                 : buttonName == u"cmdClear"_s ? 1
-                                                               : 2];
-    QTRY_COMPARE(pressed.count(), 1);
-    for (QSignalSpy *spy : spies)
-        QCOMPARE(spy->count(), spy == &pressed ? 1 : 0);
-    qDeleteAll(spies);
+    QTRY_COMPARE(spies.of(buttonName).count(), 1);
+    for (const char *name : ButtonSpies::buttons)
+        QCOMPARE(spies.of(QLatin1StringView(name).toString()).count(), name == buttonName ? 1 : 0);
 }
 
 void TestForm1::enterAndEscapePressNothing()
 {
-    QList<QSignalSpy *> spies;
-    for (const char *name : {"MakeTkm", "cmdClear", "Cancel"})
-        spies << new QSignalSpy(button(name), &QPushButton::clicked);
+    ButtonSpies spies(*m_form);
     for (const char *focus : {"txtName", "Nanido", "MakeTkm", "cmdClear"}) {
         m_form->findChild<QWidget *>(focus)->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
             QTest::keyClick(QApplication::focusWidget(), key);
     }
     QTest::qWait(300); // longer than a mnemonic's animated click
-    for (QSignalSpy *spy : spies)
-        QCOMPARE(spy->count(), 0);
+    for (const char *name : ButtonSpies::buttons)
+        QCOMPARE(spies.of(QLatin1StringView(name).toString()).count(), 0);
     QVERIFY(m_form->isVisible());
 
     // Space, the native key for a focused button, still presses it.
     button("cmdClear")->setFocus();
     QTest::keyClick(button("cmdClear"), Qt::Key_Space);
-    QTRY_COMPARE(spies[1]->count(), 1);
-    qDeleteAll(spies);
+    QTRY_COMPARE(spies.of(u"cmdClear"_s).count(), 1);
 }
 
 void TestForm1::startWritesTheFileAndShowsThreeLines()
