@@ -3,6 +3,8 @@
 
 #include "numbers.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -93,10 +95,13 @@ double numericValue(QStringView text)
     if (digits.empty() || digits == ".")
         return 0.0;
 
-    double magnitude = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
-                                              magnitude, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range)
+    // Qt's reading of a number in the C locale, which every platform's Qt has
+    // (std::from_chars for double is missing from some C++ libraries).  The
+    // digits are always a number, so a failure means beyond a double's range:
+    // too large for one, or too small to be anything but 0.
+    bool inRange = false;
+    double magnitude = QByteArrayView(digits.data(), qsizetype(digits.size())).toDouble(&inRange);
+    if (!inRange)
         magnitude = integerPartIsZero ? 0.0 : std::numeric_limits<double>::infinity();
     return negative ? -magnitude : magnitude;
 }
