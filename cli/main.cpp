@@ -12,6 +12,7 @@
 // Exit status: 0 written, 1 refused or not written, 2 wrong arguments.
 
 #include "commandlinetext.h"
+#include "consoleoutput.h"
 #include "consolewindow.h"
 #include "generationrun.h"
 #include "processsetup.h"
@@ -22,29 +23,24 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
 
 enum ExitStatus { Written = 0, NotWritten = 1, WrongArguments = 2 };
 
-void print(FILE *stream, const QString &line)
-{
-    std::fputs(qPrintable(line + u'\n'), stream);
-}
-
 int wrongArguments(const QString &why)
 {
-    print(stderr, QStringLiteral("tkmmaker-cli: ") + why);
-    print(stderr, QStringLiteral("使い方は tkmmaker-cli --help で表示されます。"));
+    writeConsoleLine(ConsoleStream::Error, QStringLiteral("tkmmaker-cli: ") + why);
+    writeConsoleLine(ConsoleStream::Error,
+                     QStringLiteral("使い方は tkmmaker-cli --help で表示されます。"));
     return WrongArguments;
 }
 
 int report(const WorksheetCommand::Outcome &outcome)
 {
     for (const QString &line : outcome.lines)
-        print(outcome.written ? stdout : stderr, line);
+        writeConsoleLine(outcome.written ? ConsoleStream::Output : ConsoleStream::Error, line);
     return outcome.written ? Written : NotWritten;
 }
 
@@ -91,17 +87,26 @@ int main(int argc, char *argv[])
                 ? QStringLiteral("引数が正しくありません（%1）").arg(parser.errorText())
                 : QStringLiteral("「%1」というオプションはありません。").arg(unknown.first()));
     }
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp(Written);
-    if (parser.isSet(versionOption))
-        parser.showVersion();
+    // Written here rather than by the parser, which on Windows writes in the
+    // ANSI code page or opens a message box.  (--help-all lists no more: Qt's
+    // own options are a window's.)
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        writeConsoleLine(ConsoleStream::Output, parser.helpText().chopped(1));
+        return Written;
+    }
+    if (parser.isSet(versionOption)) {
+        writeConsoleLine(ConsoleStream::Output, QCoreApplication::applicationName() + u' ' +
+                                                    QCoreApplication::applicationVersion());
+        return Written;
+    }
 
     // A name whose bytes are not text would reach the file system as another
     // name, and two different ones could land on the same file.
     if (!CommandLineText::argumentsAreText(argc, argv)) {
-        print(stderr, QStringLiteral("tkmmaker-cli: 引数に文字として読めないバイトがあります"
-                                     "（UTF-8 ではありません）。"));
-        print(stderr, QStringLiteral("ファイルは作成していません。"));
+        writeConsoleLine(ConsoleStream::Error,
+                         QStringLiteral("tkmmaker-cli: 引数に文字として読めないバイトがあります"
+                                        "（UTF-8 ではありません）。"));
+        writeConsoleLine(ConsoleStream::Error, QStringLiteral("ファイルは作成していません。"));
         return NotWritten;
     }
 
@@ -132,25 +137,26 @@ int main(int argc, char *argv[])
     const QString name = GenerationRun::countedName(result.fileName, result.problemCount);
     switch (result.outcome) {
     case RunOutcome::Created:
-        print(stdout, name + QStringLiteral("を作成しました。"));
+        writeConsoleLine(ConsoleStream::Output, name + QStringLiteral("を作成しました。"));
         if (!result.warning.isEmpty())
-            print(stderr, result.warning);
+            writeConsoleLine(ConsoleStream::Error, result.warning);
         if (worksheet.wanted())
             return report(worksheet.writeForDrillWritten(result.fileName));
         return Written;
     case RunOutcome::NotWritten:
-        print(stderr, name + QStringLiteral("を作成できませんでした。"));
-        print(stderr, result.reason);
+        writeConsoleLine(ConsoleStream::Error, name + QStringLiteral("を作成できませんでした。"));
+        writeConsoleLine(ConsoleStream::Error, result.reason);
         if (result.oldFileKept)
-            print(stderr, QStringLiteral("前のファイルはそのまま残っています。"));
+            writeConsoleLine(ConsoleStream::Error,
+                             QStringLiteral("前のファイルはそのまま残っています。"));
         return NotWritten;
     case RunOutcome::CountOutOfRange:
     case RunOutcome::DifficultyOutOfRange:
     case RunOutcome::TooManyDistinctPairs:
         break;
     }
-    print(stderr, result.reason);
-    print(stderr, result.remedy);
-    print(stderr, QStringLiteral("ファイルは作成していません。"));
+    writeConsoleLine(ConsoleStream::Error, result.reason);
+    writeConsoleLine(ConsoleStream::Error, result.remedy);
+    writeConsoleLine(ConsoleStream::Error, QStringLiteral("ファイルは作成していません。"));
     return NotWritten;
 }

@@ -3,12 +3,12 @@
 
 // tkmMaker: one window that writes drill files of signed-integer addition.
 
+#include "appicon.h"
 #include "form1.h"
 #include "processsetup.h"
 #include "tkmversion.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tkmMaker"));
     QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.tkmmaker"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tkmmaker")));
+    QApplication::setWindowIcon(applicationIcon());
 
     Form1 form;
     form.show();
