@@ -4,12 +4,55 @@
 # Installs the build into a scratch prefix and checks that everything a
 # desktop needs is where it looks for it.
 #   cmake -DBUILD_DIR=... -DPREFIX=... [-DMANUAL_PAGES=ON] -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DWINDOWS=ON -DICON=... -P check_install.cmake
+# On Windows: the two programs in bin/, the window one a GUI program (no
+# console window beside it) and both with the icon that Explorer shows.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
+endif()
+
+# The subsystem field of a Windows program's PE header: 2 GUI, 3 console.
+function(pe_subsystem file out)
+    file(READ "${file}" header LIMIT 4096 HEX)
+    string(SUBSTRING "${header}" 120 8 at) # e_lfanew, little-endian, at 0x3C
+    string(REGEX REPLACE "(..)(..)(..)(..)" "\\4\\3\\2\\1" at "${at}")
+    math(EXPR field "(0x${at} + 24 + 68) * 2") # in the optional header
+    string(SUBSTRING "${header}" ${field} 4 value)
+    string(REGEX REPLACE "(..)(..)" "\\2\\1" value "${value}")
+    math(EXPR value "0x${value}")
+    set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+if(WINDOWS)
+    file(READ "${ICON}" icon HEX)
+    foreach(program tkmmaker=2 tkmmaker-cli=3)
+        string(REPLACE "=" ";" program "${program}")
+        list(GET program 0 name)
+        list(GET program 1 subsystem)
+        set(file "${PREFIX}/bin/${name}.exe")
+        if(NOT EXISTS "${file}")
+            message(FATAL_ERROR "not installed: bin/${name}.exe")
+        endif()
+        pe_subsystem("${file}" found)
+        if(NOT found EQUAL subsystem)
+            message(FATAL_ERROR "${name}.exe has subsystem ${found}, not ${subsystem}")
+        endif()
+        file(READ "${file}" bytes HEX)
+        string(FIND "${bytes}" "${icon}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${name}.exe lacks the icon of ${ICON}")
+        endif()
+    endforeach()
+    # A Linux desktop's files mean nothing here.
+    if(EXISTS "${PREFIX}/share")
+        file(GLOB_RECURSE found RELATIVE "${PREFIX}" "${PREFIX}/share/*")
+        message(FATAL_ERROR "a Windows install holds ${found}")
+    endif()
+    return()
 endif()
 
 set(entry_file "${PREFIX}/share/applications/org.example.tkmmaker.desktop")

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // tkmmaker-cli as a script uses it: the files it writes, what it refuses, its
-// exit status and its messages.
+// exit status and its messages, read as the platform writes them to a pipe
+// or a file (UTF-8 with LF on Unix; the console's code page, 932 on Japanese
+// Windows, with CR LF on Windows).
 
 #include "pdftools.h"
 #include "pinnedbytes.h"
@@ -24,7 +26,15 @@ struct Result
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
+    QByteArray errBytes;
 };
+
+// The text of what the program wrote, with the platform's line ends as \n.
+QString text(const QByteArray &bytes)
+{
+    return QString::fromLocal8Bit(bytes).replace(QStringLiteral(TKM_CONSOLE_LINE_END), u"\n"_s);
+}
 
 Result cli(const QStringList &arguments)
 {
@@ -32,9 +42,13 @@ Result cli(const QStringList &arguments)
     process.start(QStringLiteral(TKM_CLI_PATH), arguments);
     if (!process.waitForFinished(30000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    Result result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.outBytes = process.readAllStandardOutput();
+    result.errBytes = process.readAllStandardError();
+    result.out = text(result.outBytes);
+    result.err = text(result.errBytes);
+    return result;
 }
 
 // The (term1, term2) pairs of a drill file's question lines.
@@ -67,6 +81,7 @@ private slots:
     void failuresSayWhyAndExitNonZero_data();
     void failuresSayWhyAndExitNonZero();
     void help();
+    void messagesAreInThePlatformsEncoding();
     void pdfOfTheDrillItWrites();
     void pdfFromAnExistingDrillIsTheSameSheet();
     void aMalformedDrillIsRefusedAndNothingWritten_data();
@@ -86,8 +101,10 @@ void TestCli::writesWhatTheWindowWrites()
     QCOMPARE(result.err, QString());
     QCOMPARE(TempWorkDir::read(u"drill1.tkm"_s).count("\r\n"), 180);
 
+    // No problems: the pinned header alone.
     QCOMPARE(cli({u"a.tkm"_s, u"abc"_s, u""_s}).exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"a.tkm.tkm"_s).size(), 595);
+    QCOMPARE(TempWorkDir::read(u"a.tkm.tkm"_s), PinnedBytes::headerBlock());
 
     // After the name, a negative number is a number, not an option.
     const Result negative = cli({u"--seed"_s, u"1"_s, u"negative"_s, u"-3"_s, u"-4"_s});
@@ -347,6 +364,18 @@ void TestCli::aPdfThatCannotBeSavedSaysWhy()
     // No temporary file of the PDF is left.
     QCOMPARE(TempWorkDir::entries(),
              folderInTheWay ? QStringList({u"golden.tkm"_s, pdf}) : QStringList({u"golden.tkm"_s}));
+}
+
+void TestCli::messagesAreInThePlatformsEncoding()
+{
+    // The bytes themselves, against files written in the platform's form.
+    const auto expected = [](const char *name) {
+        return TempWorkDir::read(QStringLiteral(TKM_CONSOLE_DATA "/") + QLatin1StringView(name));
+    };
+    const Result created = cli({u"--seed"_s, u"42"_s, u"golden"_s, u"5"_s, u"9"_s});
+    QCOMPARE(created.outBytes, expected("created.txt"));
+    const Result refused = cli({u"--distinct"_s, u"ones"_s, u"5"_s, u"1"_s});
+    QCOMPARE(refused.errBytes, expected("refused.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

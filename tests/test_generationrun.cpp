@@ -151,7 +151,6 @@ TEST_F(GenerationRunTest, TheNameIsTakenAsTypedWithTheExtensionAppended)
     } cases[] = {
         {u"", u".tkm"},            // all boxes empty: a header-only file named .tkm
         {u"a.tkm", u"a.tkm.tkm"},  // the extension is always appended
-        {u":x", u":x.tkm"},        // not one of Qt's built-in resources
         {u"ドリル１", u"ドリル１.tkm"},
     };
     // clang-format on

@@ -3,30 +3,20 @@
 
 // A window left open all day: thousands of runs on one generation run object,
 // over a few file names, some of them failing.  Every file is right after its
-// run and no file descriptor is left behind.
+// run and no file or other system handle is left behind.
 
 #include "generationrun.h"
 #include "randomsource.h"
 
 #include "drillproblems.h"
 #include "fakewindow.h"
+#include "openhandles.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-qsizetype openFileDescriptors()
-{
-    return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
-}
-
-} // namespace
 
 TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
 {
@@ -40,7 +30,8 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
     // (the converter's tables) is not counted as a leak.
     window.name = u"warm-up"_s;
     run.run();
-    const qsizetype descriptorsBefore = openFileDescriptors();
+    const int handlesBefore = openHandleCount();
+    ASSERT_GT(handlesBefore, 0);
 
     constexpr int runs = 3000;
     int created = 0;
@@ -66,7 +57,7 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
     }
 
     EXPECT_EQ(created, runs - runs / 10);
-    EXPECT_EQ(openFileDescriptors(), descriptorsBefore);
+    EXPECT_EQ(openHandleCount(), handlesBefore);
     QStringList expected = {u"warm-up.tkm"_s};
     for (int k = 0; k < 7; ++k)
         expected << u"drill"_s + QString::number(k) + u".tkm"_s;
