@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool writeAll(HANDLE handle, const char *bytes, qsizetype size)
@@ -55,7 +57,7 @@ void writeConsoleLine(ConsoleStream stream, const QString &line)
     }
     const UINT consoleCodePage = GetConsoleOutputCP();
     QString text = line + u'\n';
-    text.replace(u'\n', u"\r\n");
+    text.replace(u"\n"_s, u"\r\n"_s);
     const QByteArray bytes = inCodePage(text, consoleCodePage != 0 ? consoleCodePage : GetACP());
     writeAll(handle, bytes.constData(), bytes.size());
 }

@@ -27,15 +27,21 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
     GenerationRun run(window, source);
 
     // One run first, so that what is opened once for the whole program
-    // (the converter's tables) is not counted as a leak.
+    // (the converter's tables) is not counted as a leak; and the count is
+    // taken after the first hundred runs, as the system too may open a
+    // handle of its own early on (Wine does, on the third run).  A
+    // leak grows with the runs: 2900 more would show it.
     window.name = u"warm-up"_s;
     run.run();
-    const int handlesBefore = openHandleCount();
-    ASSERT_GT(handlesBefore, 0);
+    int handlesBefore = 0;
 
     constexpr int runs = 3000;
     int created = 0;
     for (int i = 0; i < runs; ++i) {
+        if (i == 100) {
+            handlesBefore = openHandleCount();
+            ASSERT_GT(handlesBefore, 0);
+        }
         const int problems = i % 37;
         const bool failing = i % 10 == 9; // a folder that does not exist
         window.name = failing ? u"absent/drill"_s : u"drill"_s + QString::number(i % 7);
