@@ -25,8 +25,8 @@ in_console() { # code page, arguments: what the console shows, without its escap
 emulator=("$@")
 
 for page in 932 65001; do
-    shown=$(in_console "$page" --seed 42 golden 5 9)
-    if [ "$shown" = "golden.tkm (5題)を作成しました。" ]; then
+    shown=$(in_console "$page" --seed 42 "console$page" 5 9)
+    if [ "$shown" = "console$page.tkm (5題)を作成しました。" ]; then
         echo "code page $page: $shown"
     else
         echo "code page $page: the console shows \"$shown\"" >&2

@@ -63,6 +63,10 @@ QList<QByteArray> questions(const QByteArray &drill)
 
 const QString golden = QStringLiteral(TKM_TEST_DATA "/seed42-count5-difficulty9.tkm");
 
+// poppler-utils, which reads a PDF back, runs on the build machine but not
+// under Wine (where scripts/windows-check reads the command's PDF instead).
+constexpr bool pdfToolsRun = TKM_PDF_TOOLS_RUN;
+
 } // namespace
 
 class TestCli : public QObject
@@ -264,6 +268,8 @@ void TestCli::pdfOfTheDrillItWrites()
     QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden));
 
     // The questions of the golden drill, and its answers after 解答.
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
     const QString text = PdfTools::text(u"sheet.pdf"_s);
     const qsizetype key = text.indexOf(u"解答"_s);
     QVERIFY(key > 0);
@@ -290,6 +296,8 @@ void TestCli::pdfFromAnExistingDrillIsTheSameSheet()
         cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"run/run.pdf"_s, u"run/golden"_s, u"5"_s, u"9"_s})
             .exitCode,
         0);
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
     const QString fromText = PdfTools::text(u"from.pdf"_s);
     QVERIFY(fromText.contains(u"(+7)+(+2) ="_s));
     QCOMPARE(fromText, PdfTools::text(u"run/run.pdf"_s));

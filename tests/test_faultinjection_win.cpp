@@ -5,10 +5,11 @@
 // (test_faultinjection_posix.cpp has POSIX's permissions; a folder that may
 // not be written needs an access control list, which Wine does not keep).
 
+#include "drillfilereader.h"
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "folderstate.h"
 #include "qtprinters.h"
@@ -53,5 +54,5 @@ TEST(WindowsFaults, AReadOnlyFileIsKept)
     // Writable again, the same run object replaces it.
     ASSERT_TRUE(setReadOnly(u"drill1.tkm"_s, false));
     ASSERT_TRUE(run.run().created());
-    EXPECT_EQ(DrillFileCheck::readFile(u"drill1.tkm"_s).problems.size(), 20);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 20);
 }

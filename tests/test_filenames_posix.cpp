@@ -4,10 +4,11 @@
 // Names that a POSIX file system takes as they are, though Qt or Windows
 // would read them otherwise (test_filenames_win.cpp has Windows' refusals).
 
+#include "drillfilereader.h"
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "drillfilecheck.h"
+#include "drillproblems.h"
 #include "fakewindow.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -25,6 +26,6 @@ TEST(FileNames, ANameBeginningWithAColonIsAnOrdinaryFile)
     RandomSource source;
     GenerationRun run(window, source);
     ASSERT_TRUE(run.run().created());
-    EXPECT_EQ(DrillFileCheck::readFile(u"./:x.tkm"_s).problems.size(), 2);
+    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"./:x.tkm"_s)).size(), 2);
     EXPECT_EQ(TempWorkDir::entries(), QStringList{u":x.tkm"_s});
 }
