@@ -30,12 +30,14 @@ void TestWindowPlatform::theWindowIsSizedThroughTheLogicalDpi()
 {
     Form1 form;
     const int dpi = form.logicalDpiY();
-    // The client area is 6780 × 5745 twips.
+    // The client area is 6780 × 5745 twips, below the menu bar.
+    const int clientTop = form.findChild<QWidget *>("menuBar")->height();
     const QSize expected = dpi == 96 ? QSize(452, 383) : dpi == 72 ? QSize(339, 287) : QSize();
     QVERIFY2(expected.isValid(), qPrintable(u"no expected size at %1 DPI"_s.arg(dpi)));
-    QCOMPARE(form.size(), expected);
-    QCOMPARE(form.findChild<QPushButton *>("Cancel")->geometry(),
-             dpi == 96 ? QRect(296, 328, 81, 33) : QRect(222, 246, 61, 25));
+    QCOMPARE(form.size(), expected + QSize(0, clientTop));
+    QCOMPARE(
+        form.findChild<QPushButton *>("Cancel")->geometry(),
+        (dpi == 96 ? QRect(296, 328, 81, 33) : QRect(222, 246, 61, 25)).translated(0, clientTop));
 }
 
 void TestWindowPlatform::textsKeepTheirPlaceInTheLayout()
