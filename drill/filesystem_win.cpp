@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 
+#include <iterator>
 #include <windows.h>
 
 namespace {
@@ -81,6 +82,37 @@ FileError failed(const QString &path)
     return fromLastError(GetLastError(), path);
 }
 
+// The whole path, for calls that do not take one relative to the working
+// folder reliably (Wine's ReplaceFileW does not).
+QString fullPath(const QString &path)
+{
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD length = GetFullPathNameW(wide(path), DWORD(std::size(buffer)), buffer, nullptr);
+    if (length == 0 || length >= std::size(buffer))
+        return path;
+    return QString::fromWCharArray(buffer, qsizetype(length));
+}
+
+bool isFile(const QString &path)
+{
+    const DWORD attributes = GetFileAttributesW(wide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A part of the path longer than NTFS allows, 255 UTF-16 units.
+bool hasTooLongPart(const QString &path)
+{
+    qsizetype partStart = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'/' || path[i] == u'\\') {
+            if (i - partStart > 255)
+                return true;
+            partStart = i + 1;
+        }
+    }
+    return false;
+}
+
 // The names that Windows keeps for its devices, with any extension: a file
 // named CON.tkm cannot be made, and writing to it would reach the console.
 bool isDeviceName(QStringView fileName)
@@ -126,11 +158,16 @@ public:
         target = Target{name, folderOf(name)};
         if (name.isEmpty() || !isValidName(name))
             return {FileProblem::InvalidName, 0, name};
+        // Said here, as the system's answer differs: a missing path from some.
+        if (hasTooLongPart(name))
+            return {FileProblem::NameTooLong, 0, name};
         const DWORD attributes = GetFileAttributesW(wide(name));
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND)
                 return {}; // a new file; whether its folder exists shows when it is made
+            if (error == ERROR_PATH_NOT_FOUND && isFile(target.folder))
+                return {FileProblem::NotAFolder, 0, target.folder};
             if (error == ERROR_PATH_NOT_FOUND)
                 return fromLastError(error, target.folder);
             return fromLastError(error, name);
@@ -201,7 +238,7 @@ public:
     FileError replace(const QString &temporary, const Target &target) override
     {
         if (target.exists) {
-            if (ReplaceFileW(wide(target.path), wide(temporary), nullptr,
+            if (ReplaceFileW(wide(fullPath(target.path)), wide(fullPath(temporary)), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
                 return {};
             return failed(target.path);

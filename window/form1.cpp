@@ -240,8 +240,6 @@ void Form1::addMenus()
 {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
-    // The platform's menu font, not the form's.
-    m_menuBar->setFont(QApplication::font("QMenuBar"));
 
     // Mnemonics of their own: S, C and Q press the form's buttons.
     QMenu *file = m_menuBar->addMenu(QStringLiteral("ファイル(&F)"));
