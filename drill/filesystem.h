@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QRandomGenerator>
 #include <QString>
 #include <QtGlobal>
 
@@ -83,4 +84,20 @@ public:
     // Returns once the folder's new entry is on the disk.
     virtual FileError syncFolder(const QString &folder) = 0;
     virtual void remove(const QString &path) = 0;
+
+protected:
+    // A new name for a temporary file in `folder`: ".tkm-" and eight random
+    // letters or digits.  Short and of its own rather than made from the
+    // target's name, so that a target whose name is as long as the system
+    // allows can still be replaced.
+    static QString temporaryPath(const QString &folder)
+    {
+        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QString name = folder + QStringLiteral("/.tkm-");
+        for (int i = 0; i < 8; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+        return name;
+    }
+    // How many names createTemporary() tries before it gives up.
+    static constexpr int temporaryAttempts = 100;
 };

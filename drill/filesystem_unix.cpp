@@ -6,7 +6,6 @@
 #include "filesystem.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -162,15 +161,8 @@ public:
 
     FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
     {
-        // A short name of its own rather than one made from the target's,
-        // so that a target whose name is as long as the system allows can
-        // still be replaced.
-        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = QStringLiteral(".tkm-");
-            for (int i = 0; i < 8; ++i)
-                name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-            path = folder + u'/' + name;
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            path = temporaryPath(folder);
             const int fd =
                 ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd >= 0) {

@@ -5,8 +5,6 @@
 
 #include "filesystem.h"
 
-#include <QRandomGenerator>
-
 #include <iterator>
 #include <windows.h>
 
@@ -185,12 +183,8 @@ public:
 
     FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
     {
-        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = QStringLiteral(".tkm-");
-            for (int i = 0; i < 8; ++i)
-                name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-            path = folder + u'/' + name;
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            path = temporaryPath(folder);
             const HANDLE file = CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
