@@ -6,6 +6,7 @@
 
 #include "worksheet.h"
 #include "worksheetmodule.h"
+#include "worksheetplatform.h"
 
 #include <QGuiApplication>
 
@@ -31,11 +32,7 @@ void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &conte
 
 extern "C" Q_DECL_EXPORT QCoreApplication *tkmWorksheetCreateApplication(int &argc, char **argv)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    // The sheet goes to a file and is never shown.  X11 and Wayland would
-    // need a display; the offscreen platform has the system's fonts without.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
+    WorksheetPlatform::chooseQtPlatform();
     otherMessages = qInstallMessageHandler(withoutRuntimeFolderWarning);
     auto *application = new QGuiApplication(argc, argv);
     qInstallMessageHandler(otherMessages);

@@ -3,35 +3,17 @@
 
 #include "worksheetmodule.h"
 
+#include "worksheetplatform.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Where to look, first to last.  The application does not exist yet, so the
-// command's own folder comes from the system.
-QStringList moduleCandidates()
-{
-    const QString name = u"tkmmaker-worksheet"_s;
-#if defined(Q_OS_LINUX)
-    const QString bin = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
-    return {bin + u'/' + name, bin + QStringLiteral("/" TKM_WORKSHEET_MODULE_FROM_BIN "/") + name};
-#else
-    // Windows looks in the program's own folder first.
-    return {name};
-#endif
-}
-
-} // namespace
-
 std::variant<WorksheetModule, QString> WorksheetModule::load()
 {
-    for (const QString &candidate : moduleCandidates()) {
+    for (const QString &candidate : WorksheetPlatform::moduleCandidates()) {
         // Never unloaded: the application it makes lives until the end.
         auto *library = new QLibrary(candidate);
         const auto createApplication =

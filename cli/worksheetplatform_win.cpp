@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "worksheetplatform.h"
+
+#include <QStringList>
+
+QStringList WorksheetPlatform::moduleCandidates()
+{
+    // Windows looks in the program's own folder first.
+    return {QStringLiteral("tkmmaker-worksheet")};
+}
+
+void WorksheetPlatform::chooseQtPlatform()
+{
+    // Windows' own platform needs no display to paint a PDF.
+}
