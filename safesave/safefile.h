@@ -17,11 +17,20 @@ struct SaveFailure
     bool oldFileKept; // a file of that name was there, and still is
 };
 
-// Puts a file on disk so that a teacher can never lose one.  The bytes go to
-// a temporary file beside the target; only when every byte was written and
-// is on the disk does it take the target's place, in one step, with the old
-// file's permissions.  On any failure the old file is untouched, the
-// temporary file is gone and nothing stays open.
+// The safe save: how every file that tkmMaker writes (a drill, a worksheet's
+// PDF) reaches the disk, so that a teacher can never lose one.
+//
+// On every platform: the new bytes go to a temporary file in the target's
+// folder, are synced, and only then take the target's place in one step; a
+// failure at any step leaves the old file as it was, removes the temporary
+// file, closes every handle and says why in Japanese.
+//   POSIX: write, fdatasync (fsync elsewhere), rename, then fsync of the
+//     folder; the old file's mode and, where allowed, its owner and group are
+//     carried over; links are followed only where the kernel's rule for
+//     protected links would follow them; special files are refused.
+//   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
+//     write-through for a new name), which keeps the old file's attributes
+//     and permissions; the folder's entry is left to NTFS, which journals it.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the
