@@ -6,6 +6,7 @@
 #include "drilltexts.h"
 #include "numbers.h"
 #include "safefile.h"
+#include "savemessages.h"
 #include "uniformsource.h"
 #include "windowoperations.h"
 
@@ -63,7 +64,7 @@ RunResult GenerationRun::run(const RunOptions &options)
     }
 
     const QString name = countedName(m_state.fileName, m_state.problemCount);
-    showStatus({name + QStringLiteral("を作成中")});
+    showStatus({{RunLine::Kind::Outcome, name + QStringLiteral("を作成中")}});
 
     SafeFile file(m_state.fileName, m_fileSystem);
     if (file.open()) {
@@ -85,21 +86,24 @@ RunResult GenerationRun::run(const RunOptions &options)
         result.outcome = RunOutcome::NotWritten;
         result.reason = file.failure()->reason;
         result.oldFileKept = file.failure()->oldFileKept;
-        QStringList lines = {name + QStringLiteral("を作成できませんでした。"), result.reason};
-        if (result.oldFileKept)
-            lines << QStringLiteral("前のファイルはそのまま残っています。");
-        showStatus(lines);
-        return result;
+        const QStringList failed = SaveMessages::failed(name, *file.failure());
+        for (qsizetype i = 0; i < failed.size(); ++i)
+            result.lines << RunLine{i == 0 ? RunLine::Kind::Outcome : RunLine::Kind::Detail,
+                                    failed[i]};
+    } else {
+        result.outcome = RunOutcome::Created;
+        result.warning = file.warning();
+        result.lines = {
+            {RunLine::Kind::Outcome, SaveMessages::created(name)},
+            result.warning.isEmpty()
+                ? RunLine{RunLine::Kind::WindowHint,
+                          QStringLiteral("続けて作成するときは［クリア］をクリックしてください。")}
+                : RunLine{RunLine::Kind::Warning, result.warning},
+            {RunLine::Kind::WindowHint,
+             QStringLiteral("終わるときは［終了］をクリックしてください。")},
+        };
     }
-    result.outcome = RunOutcome::Created;
-    result.warning = file.warning();
-    showStatus({
-        name + QStringLiteral("を作成しました。"),
-        result.warning.isEmpty()
-            ? QStringLiteral("続けて作成するときは［クリア］をクリックしてください。")
-            : result.warning,
-        QStringLiteral("終わるときは［終了］をクリックしてください。"),
-    });
+    showStatus(result.lines);
     return result;
 }
 
@@ -140,16 +144,14 @@ QString GenerationRun::countedName(const QString &fileName, qint16 problemCount)
     return fileName + QStringLiteral(" (") + plainIntegerText(problemCount) + QStringLiteral("題)");
 }
 
-void GenerationRun::showStatus(const QStringList &lines)
+void GenerationRun::showStatus(const QList<RunLine> &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
-        m_window.drawStatusLine(statusX, statusFirstY + int(i) * statusLineStep, lines[i]);
+        m_window.drawStatusLine(statusX, statusFirstY + int(i) * statusLineStep, lines[i].text);
 }
 
 RunResult GenerationRun::refuse(RunOutcome outcome, const QString &reason, const QString &remedy)
 {
-    showStatus({reason, remedy, QStringLiteral("ファイルは作成していません。")});
-    m_window.beep();
     RunResult result;
     result.outcome = outcome;
     result.fileName = m_state.fileName;
@@ -157,5 +159,18 @@ RunResult GenerationRun::refuse(RunOutcome outcome, const QString &reason, const
     result.problemCount = outcome == RunOutcome::CountOutOfRange ? 0 : m_state.problemCount;
     result.reason = reason;
     result.remedy = remedy;
+    result.lines = {{RunLine::Kind::Outcome, reason},
+                    {RunLine::Kind::Detail, remedy},
+                    {RunLine::Kind::Detail, SaveMessages::nothingCreated()}};
+    showStatus(result.lines);
+    m_window.beep();
     return result;
+}
+
+QStringList RunResult::texts() const
+{
+    QStringList texts;
+    for (const RunLine &line : lines)
+        texts << line.text;
+    return texts;
 }

@@ -7,6 +7,7 @@
 #include "linewriter.h"
 #include "problemprocedures.h"
 
+#include <QList>
 #include <QStringList>
 
 class FileSystem;
@@ -28,7 +29,23 @@ enum class RunOutcome {
     NotWritten,           // the file system refused; an old file is as it was
 };
 
-// What a run did, for each front end to say in its own words.
+// One line of what a run says, and for whom it is.
+struct RunLine
+{
+    enum class Kind {
+        Outcome,    // what became of the drill: made, not made, refused
+        Detail,     // why, and what to do about it
+        Warning,    // made, but see this
+        WindowHint, // which button of the window to press next
+    };
+    Kind kind;
+    QString text;
+
+    bool operator==(const RunLine &) const = default;
+};
+
+// What a run did: its lines, which the window shows as its status and the
+// command line prints, and the facts behind them.
 struct RunResult
 {
     RunOutcome outcome = RunOutcome::NotWritten;
@@ -38,6 +55,9 @@ struct RunResult
     QString remedy;           // what to type instead, for a refused number
     bool oldFileKept = false; // NotWritten: a file of that name is there as it was
     QString warning;          // Created: written, but see this
+    QList<RunLine> lines;     // what the status area shows once the run is over
+
+    QStringList texts() const;
 
     bool created() const { return outcome == RunOutcome::Created; }
 };
@@ -73,7 +93,7 @@ public:
 
 private:
     void writeProblems(bool distinctPairs);
-    void showStatus(const QStringList &lines);
+    void showStatus(const QList<RunLine> &lines);
     RunResult refuse(RunOutcome outcome, const QString &reason, const QString &remedy);
 
     WindowOperations &m_window;

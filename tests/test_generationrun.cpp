@@ -429,3 +429,34 @@ TEST_F(GenerationRunTest, DistinctPairsRefuseACountAboveThePool)
     EXPECT_EQ(window.beeps, 1);
     EXPECT_EQ(TempWorkDir::read(u"distinct.tkm"_s), "old");
 }
+
+TEST_F(GenerationRunTest, TheResultCarriesTheLinesTheWindowShowsAndForWhomEachIs)
+{
+    using Kind = RunLine::Kind;
+    // clang-format off
+    const struct {
+        const char16_t *name, *number;
+        FaultyFileSystem::Call failing;
+        QList<Kind> kinds;
+    } cases[] = {
+        {u"drill1", u"3", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::WindowHint, Kind::WindowHint}},
+        {u"drill1", u"3", FaultyFileSystem::Call::SyncFolder, {Kind::Outcome, Kind::Warning, Kind::WindowHint}},
+        {u"drill1", u"3", FaultyFileSystem::Call::Write, {Kind::Outcome, Kind::Detail, Kind::Detail}}, // the old file is kept
+        {u"drill1", u"40000", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::Detail, Kind::Detail}},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.failing));
+        FakeWindow window(QString::fromUtf16(c.name), QString::fromUtf16(c.number), u"9"_s);
+        RandomSource source;
+        FaultyFileSystem disk(c.failing);
+        GenerationRun run(window, source, disk);
+
+        const RunResult result = run.run();
+        EXPECT_EQ(result.texts(), window.statusTexts());
+        QList<Kind> kinds;
+        for (const RunLine &line : result.lines)
+            kinds << line.kind;
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
