@@ -13,13 +13,13 @@ if(NOT result EQUAL 0)
 endif()
 
 # "  -h, --help     Displays ..." and "  --seed <N>     Start ..." under
-# "Options:", as "-h, --help" and "--seed N".
+# "オプション:", as "-h, --help" and "--seed N".
 string(REPLACE ";" "\\;" help "${help}")
 string(REPLACE "\n" ";" help "${help}")
 set(in_options FALSE)
 set(from_help)
 foreach(line IN LISTS help)
-    if(line STREQUAL "Options:")
+    if(line STREQUAL "オプション:")
         set(in_options TRUE)
     elseif(in_options AND line MATCHES "^  (-[^ ,]+(, -[^ ,]+)*( <[^>]+>)?)")
         string(REGEX REPLACE "<([^>]+)>" "\\1" option "${CMAKE_MATCH_1}")

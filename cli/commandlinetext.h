@@ -3,11 +3,19 @@
 
 #pragma once
 
-// The command line's arguments as the system hands them over.
+#include <QStringList>
+
+// The command line's arguments as the system hands them over, read by the
+// program itself: Qt's application is given the program's name alone, so
+// that no argument of the user's (-platform, -reverse …) reaches Qt.
 namespace CommandLineText {
 
 // Every argument is text: on POSIX systems, bytes that decode to characters
 // and encode back to the same bytes.
 bool argumentsAreText(int argc, char **argv);
+
+// Every argument but the program's name, as text: decoded from the locale's
+// encoding on POSIX systems, taken from the UTF-16 command line on Windows.
+QStringList arguments(int argc, char **argv);
 
 } // namespace CommandLineText

@@ -15,3 +15,12 @@ bool CommandLineText::argumentsAreText(int argc, char **argv)
     }
     return true;
 }
+
+QStringList CommandLineText::arguments(int argc, char **argv)
+{
+    // As QCoreApplication decodes them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}

@@ -36,9 +36,16 @@ QString text(const QByteArray &bytes)
     return QString::fromLocal8Bit(bytes).replace(QStringLiteral(TKM_CONSOLE_LINE_END), u"\n"_s);
 }
 
-Result cli(const QStringList &arguments)
+// The command run with the arguments, and VAR=VALUE settings of its environment.
+Result cli(const QStringList &arguments, const QStringList &environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : environment)
+            changed.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(changed);
+    }
     process.start(QStringLiteral(TKM_CLI_PATH), arguments);
     if (!process.waitForFinished(30000))
         return {};
@@ -84,6 +91,8 @@ private slots:
     void distinctRefusesMoreThanThePool();
     void failuresSayWhyAndExitNonZero_data();
     void failuresSayWhyAndExitNonZero();
+    void argumentForms_data();
+    void argumentForms();
     void help();
     void messagesAreInThePlatformsEncoding();
     void pdfOfTheDrillItWrites();
@@ -226,6 +235,21 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
     QTest::newRow("an empty PDF name")
         << QStringList{u"--pdf="_s, u"drill"_s, u"5"_s, u"9"_s} << 2
         << u"tkmmaker-cli: --pdf には PDF のファイル名を指定してください。"_s;
+    QTest::newRow("no PDF name at the end")
+        << QStringList{u"drill"_s, u"5"_s, u"9"_s, u"--pdf"_s} << 2
+        << u"tkmmaker-cli: ファイル名、問題数、難易度の 3 つを指定してください。"_s;
+    QTest::newRow("no PDF name")
+        << QStringList{u"--pdf"_s} << 2
+        << u"tkmmaker-cli: --pdf には PDF のファイル名を指定してください。"_s;
+    QTest::newRow("a value for a switch")
+        << QStringList{u"--distinct=yes"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --distinct には値を付けられません。"_s;
+    // Which of the two was meant cannot be known.
+    for (const QString &option : {u"--seed"_s, u"--pdf"_s, u"--from"_s})
+        QTest::addRow("%s twice", qPrintable(option))
+            << QStringList{option, u"1"_s, option + u"=2"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+            << u"tkmmaker-cli: "_s + option +
+                   u" が 2 回以上指定されています。1 回だけ指定してください。"_s;
 }
 
 void TestCli::failuresSayWhyAndExitNonZero()
@@ -240,6 +264,48 @@ void TestCli::failuresSayWhyAndExitNonZero()
     QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
+void TestCli::argumentForms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files");
+    const QStringList drill = {u"golden"_s, u"5"_s, u"9"_s};
+    QTest::newRow("--seed N") << QStringList{u"--seed"_s, u"42"_s} + drill
+                              << QStringList{u"golden.tkm"_s};
+    QTest::newRow("--seed=N") << QStringList{u"--seed=42"_s} + drill
+                              << QStringList{u"golden.tkm"_s};
+    QTest::newRow("--pdf FILE") << QStringList{u"--seed"_s, u"42"_s, u"--pdf"_s, u"s.pdf"_s} + drill
+                                << QStringList{u"golden.tkm"_s, u"s.pdf"_s};
+    QTest::newRow("--pdf=FILE") << QStringList{u"--seed=42"_s, u"--pdf=s.pdf"_s} + drill
+                                << QStringList{u"golden.tkm"_s, u"s.pdf"_s};
+    QTest::newRow("--from=DRILL") << QStringList{u"--pdf=s.pdf"_s, u"--from="_s + golden}
+                                  << QStringList{u"s.pdf"_s};
+    // The arguments are the command's own: none of them reaches Qt, with or
+    // without the module that a PDF loads.
+    for (const QString &qtOption : {u"-platform"_s, u"-reverse"_s, u"-style"_s}) {
+        QTest::addRow("%s as a name", qPrintable(qtOption))
+            << QStringList{u"--"_s, qtOption, u"3"_s, u"9"_s} << QStringList{qtOption + u".tkm"_s};
+        QTest::addRow("%s as a name, with --pdf", qPrintable(qtOption))
+            << QStringList{u"--pdf"_s, u"s.pdf"_s, u"--"_s, qtOption, u"3"_s, u"9"_s}
+            << QStringList{qtOption + u".tkm"_s, u"s.pdf"_s};
+    }
+}
+
+void TestCli::argumentForms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    const Result result = cli(arguments);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QStringList sorted = files;
+    sorted.sort();
+    QCOMPARE(TempWorkDir::entries(), sorted);
+    if (files.contains(u"golden.tkm"_s))
+        QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden));
+    if (files.contains(u"s.pdf"_s))
+        QVERIFY(TempWorkDir::read(u"s.pdf"_s).startsWith("%PDF-"));
+}
+
 void TestCli::help()
 {
     const Result result = cli({u"--help"_s});
@@ -248,6 +314,13 @@ void TestCli::help()
          {u"--seed <N>"_s, u"--distinct"_s, u"--pdf <FILE>"_s, u"--from <DRILL.tkm>"_s, u"NAME"_s,
           u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
+    // Japanese whatever the locale: no heading or line of the parser's own.
+    for (const QString &lang : {u"ja_JP.UTF-8"_s, u"C.UTF-8"_s}) {
+        const Result inLocale = cli({u"--help"_s}, {u"LANG="_s + lang, u"LC_ALL="_s + lang});
+        QCOMPARE(inLocale.out, result.out);
+        for (const QString &english : {u"Usage"_s, u"Options"_s, u"Arguments"_s, u"Displays"_s})
+            QVERIFY2(!inLocale.out.contains(english), qPrintable(english));
+    }
     const Result all = cli({u"--help-all"_s});
     QCOMPARE(all.exitCode, 0);
     QVERIFY(all.out.contains(u"--distinct"_s));
@@ -338,7 +411,7 @@ void TestCli::aMalformedDrillIsRefusedAndNothingWritten()
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
     QCOMPARE(result.err,
-             drill + u" を読めませんでした。\n"_s + reason + u"\nPDF は作成していません。\n"_s);
+             drill + u" を読めませんでした。\n"_s + reason + u"\nファイルは作成していません。\n"_s);
     QCOMPARE(TempWorkDir::entries(), before);
     QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "an earlier sheet");
 }
@@ -365,7 +438,7 @@ void TestCli::aPdfThatCannotBeSavedSaysWhy()
     const Result result = cli({u"--seed"_s, u"42"_s, u"--pdf"_s, pdf, u"golden"_s, u"5"_s, u"9"_s});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, u"golden.tkm (5題)を作成しました。\n"_s); // the drill is written
-    QCOMPARE(result.err, pdf + u" を作成できませんでした。\n"_s + reason + u'\n');
+    QCOMPARE(result.err, pdf + u" (問題と解答の PDF)を作成できませんでした。\n"_s + reason + u'\n');
     QCOMPARE(TempWorkDir::read(u"golden.tkm"_s), TempWorkDir::read(golden));
     if (folderInTheWay)
         QVERIFY(QFileInfo(pdf).isDir());

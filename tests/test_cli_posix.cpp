@@ -156,9 +156,9 @@ void TestCliPosix::aPdfThatCannotBeWrittenKeepsTheOldOne()
     QVERIFY2(result.exited, "the program died of the file-size limit");
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, u"drill.tkm (5題)を作成しました。\n"_s);
-    QCOMPARE(result.err, u"sheet.pdf を作成できませんでした。\n"
+    QCOMPARE(result.err, u"sheet.pdf (問題と解答の PDF)を作成できませんでした。\n"
                          u"ファイルが大きすぎます。\n"
-                         u"前の PDF はそのまま残っています。\n"_s);
+                         u"前のファイルはそのまま残っています。\n"_s);
     QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), old);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"drill.tkm"_s, u"sheet.pdf"_s}));
 }
@@ -210,7 +210,7 @@ void TestCliPosix::withoutItsModuleTheCommandSaysSo()
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
              u"drill.tkm (3題)を作成しました。\n"_s);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             u"sheet.pdf を作成できませんでした。\n"
+             u"sheet.pdf (問題と解答の PDF)を作成できませんでした。\n"
              u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
              u"tkmMaker をインストールし直してください。\n"_s);
     QVERIFY(!QFile::exists(u"sheet.pdf"_s));
