@@ -5,8 +5,9 @@
 
 #include <QString>
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 
 bool CommandLineText::argumentsAreText(int, char **)
 {
