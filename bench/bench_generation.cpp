@@ -28,11 +28,13 @@ constexpr quint64 seed = 42;
 class DiscardingFileSystem : public FileSystem
 {
 public:
+    FileError readSmallFile(const QString &, qint64, QByteArray &) override { return {}; }
     FileError resolve(const QString &name, Target &target) override
     {
         target = Target{name, QStringLiteral(".")};
         return {};
     }
+    void removeAbandoned(const QString &) override {}
     FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
     {
         handle = 0;
@@ -46,10 +48,14 @@ public:
     }
     void carryOver(Handle, const Target &) override {}
     FileError sync(Handle) override { return {}; }
+    FileError replace(Handle, const QString &, const Target &) override { return {}; }
     FileError close(Handle) override { return {}; }
-    FileError replace(const QString &, const Target &) override { return {}; }
     FileError syncFolder(const QString &) override { return {}; }
     void remove(const QString &) override {}
+    FileError openInPlace(const Target &, Handle &) override { return {}; }
+    FileError readAll(Handle, QByteArray &) override { return {}; }
+    FileError overwrite(Handle, QByteArrayView) override { return {}; }
+    FileError keepBackup(const Target &, QByteArrayView, QString &) override { return {}; }
 };
 
 void perProblem(benchmark::State &state)

@@ -41,8 +41,13 @@ Report WorksheetCommand::write(const DrillContent &drill, const QString &pdfName
     if (pdf.isEmpty())
         return Report(Report::NotWritten, ConsoleStream::Error,
                       {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s});
-    if (const auto failure = SafeFile::save(pdfName, pdf))
+    const SaveResult saved = SafeFile::save(pdfName, pdf);
+    if (saved.failure)
         return Report(Report::NotWritten, ConsoleStream::Error,
-                      SaveMessages::failed(what, *failure));
-    return Report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)});
+                      SaveMessages::failed(what, *saved.failure));
+    Report report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)});
+    // Written, but in place of the old file, or perhaps not for good.
+    if (!saved.notes().isEmpty())
+        report.append(Report(Report::Written, ConsoleStream::Error, saved.notes()));
+    return report;
 }

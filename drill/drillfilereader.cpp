@@ -5,7 +5,8 @@
 
 #include "drilltexts.h"
 
-#include <QFile>
+#include "filesystem.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -63,13 +64,16 @@ public:
             return Refusal{m_number, what + QStringLiteral("が必要ですが、ファイルがここで"
                                                            "終わっています。")};
         const auto *begin = m_bytes.begin() + m_at;
-        const auto *lf = std::find(begin, m_bytes.end(), '\n');
-        if (lf == m_bytes.end())
+        const auto *end =
+            std::find_if(begin, m_bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+        if (end == m_bytes.end())
             return expected(m_number, QStringLiteral("行末の CR LF（最後の行に改行がありません）"));
-        if (lf == begin || lf[-1] != '\r')
+        if (*end == '\n')
             return expected(m_number, QStringLiteral("行末の CR LF（LF だけの行末です）"));
-        line = QByteArrayView(begin, lf - 1);
-        m_at = lf + 1 - m_bytes.begin();
+        if (end + 1 == m_bytes.end() || end[1] != '\n')
+            return expected(m_number, QStringLiteral("行末の CR LF（CR だけの行末です）"));
+        line = QByteArrayView(begin, end);
+        m_at = end + 2 - m_bytes.begin();
         if (!isCodePage932(line))
             return expected(m_number,
                             QStringLiteral("コードページ 932（シフトJIS）の文字だけでできた行"));
@@ -243,29 +247,56 @@ DrillFileReader::Result DrillFileReader::read(QByteArrayView bytes)
 
 DrillFileReader::Result DrillFileReader::readFile(const QString &fileName)
 {
-    // Qt would take a name beginning with ":" for one of its built-in resources.
-    const QFileInfo info(fileName.startsWith(u':') ? u"./" + fileName : fileName);
-    if (info.isDir())
-        return Refusal{0, QStringLiteral("「%1」はフォルダです。").arg(fileName)};
-    if (!info.exists())
+    QByteArray bytes;
+    const FileError error = FileSystem::native().readSmallFile(fileName, largestFileBytes(), bytes);
+    switch (error.problem) {
+    case FileProblem::None:
+        break;
+    case FileProblem::FolderMissing:
+    case FileProblem::WorkingFolderGone:
+    case FileProblem::NotAFolder:
         return Refusal{0, QStringLiteral("ファイル「%1」が見つかりません。").arg(fileName)};
-    if (!info.isReadable())
+    case FileProblem::IsAFolder:
+        return Refusal{0, QStringLiteral("「%1」はフォルダです。").arg(fileName)};
+    case FileProblem::NoPermission:
         return Refusal{0, QStringLiteral("ファイル「%1」を読む権限がありません。").arg(fileName)};
-
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return Refusal{0, QStringLiteral("ファイル「%1」を読めません。").arg(fileName)};
-    // Read one byte more than the limit, to tell a file at the limit from a larger one.
-    const QByteArray bytes = file.read(largestFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Refusal{0, QStringLiteral("ファイル「%1」を読めません。").arg(fileName)};
-    if (bytes.size() > largestFileBytes)
+    case FileProblem::NotARegularFile:
+    case FileProblem::DeviceName:
+        return Refusal{
+            0, QStringLiteral("「%1」は普通のファイルではないため、読みません。").arg(fileName)};
+    case FileProblem::FileTooLarge:
         return Refusal{
             0,
             QStringLiteral("ファイル「%1」はドリルのファイルにしては大きすぎます。").arg(fileName)};
+    default:
+        return Refusal{0, QStringLiteral("ファイル「%1」を読めません。").arg(fileName)};
+    }
 
     Result result = read(bytes);
-    if (auto *content = std::get_if<DrillContent>(&result))
-        content->fileName = info.fileName();
+    if (auto *content = std::get_if<DrillContent>(&result)) {
+        // Qt would take a name beginning with ":" for one of its built-in resources.
+        content->fileName =
+            QFileInfo(fileName.startsWith(u':') ? u"./" + fileName : fileName).fileName();
+    }
     return result;
+}
+
+qint64 DrillFileReader::largestFileBytes()
+{
+    static const qint64 largest = [] {
+        qint64 header = 0;
+        for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
+            header += qint64(DrillTexts::headerLine(line).size()) + 2;
+        size_t praise = 0;
+        for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
+            praise = std::max(praise,
+                              DrillTexts::praiseWord(row).size() + DrillTexts::krcLine(row).size());
+        // -65536 / (-32768)+(-32768) =␣ / cls / @mess / the word / its KRC line / @/ / "/",
+        // each with its CR LF.
+        const qint64 record =
+            qint64(std::string_view("-65536(-32768)+(-32768) = cls@mess@//").size() + praise) +
+            8 * 2;
+        return header + largestProblemCount * record;
+    }();
+    return largest;
 }

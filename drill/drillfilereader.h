@@ -37,10 +37,12 @@ public:
     static Result read(QByteArrayView bytes);
 
     // Reads the file and sets the content's fileName to its name without
-    // the folder.  Files larger than any the run writes are refused unread.
+    // the folder.  What is not a regular file (a named pipe, a device) is
+    // refused before a byte is read, and a file larger than any that this
+    // reader takes is refused unread.
     static Result readFile(const QString &fileName);
 
-    // No drill file the run writes is larger: 20 header lines and 32767
-    // records of at most about 90 bytes each come to under 3 MB.
-    static constexpr qint64 largestFileBytes = 4 * 1024 * 1024;
+    // The largest file that read() takes: the header block and 32767 records
+    // of the longest kind, about 2.85 MB.  No drill the run writes is larger.
+    static qint64 largestFileBytes();
 };

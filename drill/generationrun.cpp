@@ -92,16 +92,19 @@ RunResult GenerationRun::run(const RunOptions &options)
                                     failed[i]};
     } else {
         result.outcome = RunOutcome::Created;
-        result.warning = file.warning();
-        result.lines = {
-            {RunLine::Kind::Outcome, SaveMessages::created(name)},
-            result.warning.isEmpty()
-                ? RunLine{RunLine::Kind::WindowHint,
-                          QStringLiteral("続けて作成するときは［クリア］をクリックしてください。")}
-                : RunLine{RunLine::Kind::Warning, result.warning},
-            {RunLine::Kind::WindowHint,
-             QStringLiteral("終わるときは［終了］をクリックしてください。")},
-        };
+        result.warning = file.result().warning;
+        result.lines = {{RunLine::Kind::Outcome, SaveMessages::created(name)}};
+        // Written over the old file rather than replacing it: how, and why.
+        if (!file.result().inPlace.isEmpty())
+            result.lines << RunLine{RunLine::Kind::Detail, file.result().inPlace};
+        result.lines
+            << (result.warning.isEmpty()
+                    ? RunLine{RunLine::Kind::WindowHint,
+                              QStringLiteral(
+                                  "続けて作成するときは［クリア］をクリックしてください。")}
+                    : RunLine{RunLine::Kind::Warning, result.warning});
+        result.lines << RunLine{RunLine::Kind::WindowHint,
+                                QStringLiteral("終わるときは［終了］をクリックしてください。")};
     }
     showStatus(result.lines);
     return result;

@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QRandomGenerator>
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <string_view>
 
 // What went wrong with a file, in terms that the same Japanese reason can be
@@ -14,23 +16,24 @@
 // into these in one place each (filesystem_unix.cpp, filesystem_win.cpp).
 enum class FileProblem {
     None,
-    FolderMissing,     // the folder of the name does not exist
+    FolderMissing,     // the folder of the name does not exist (or, read, the file)
     WorkingFolderGone, // the folder the program works in was deleted
     NotAFolder,        // a part of the path is a file
     NoPermission,
     ReadOnlyFileSystem,
-    IsAFolder,         // a folder has the name
-    TargetReadOnly,    // the old file may not be written
-    FolderNotWritable, // the old file may be written, its folder may not
-    NotARegularFile,   // a device, a named pipe or a socket has the name
-    UnsafeLink,        // a link that another user planted in a shared folder
+    IsAFolder,       // a folder has the name
+    TargetReadOnly,  // the old file may not be written
+    NotARegularFile, // a device, a named pipe or a socket has the name
+    UnsafeLink,      // a link that another user planted in a shared folder
     TooManyLinks,
     DiskFull,
     FileTooLarge,
     NameTooLong,
     InvalidName,
+    DeviceName,  // a name that Windows keeps for a device (CON, COM1, CONIN$ …)
     InUse,       // another program holds the file
     DeviceError, // the disk failed to keep what was written
+    Changed,     // read back, the file is not what was written
     Other,
 };
 
@@ -51,6 +54,15 @@ class FileSystem
 public:
     using Handle = qintptr;
 
+    // Why an old file is written over in place rather than replaced by a new
+    // one: a new file would not keep what the old one has.
+    enum class InPlace {
+        No,
+        OtherOwner,        // its owner or group is one the new file could not be given
+        OtherNames,        // hard links: its other names would keep the old bytes
+        FolderNotWritable, // no new file can be made beside it
+    };
+
     // Where a name leads, and what is there now.
     struct Target
     {
@@ -61,29 +73,58 @@ public:
         quint32 mode = 0;
         qint64 owner = -1;
         qint64 group = -1;
+        InPlace inPlace = InPlace::No;
     };
 
     virtual ~FileSystem() = default;
 
     static FileSystem &native();
+    // The platform's own calls as a system without unnamed temporary files
+    // makes them (every one but Linux's, and Linux's on a file system such as
+    // FAT): the temporary file has a name from the start.
+    static std::unique_ptr<FileSystem> withNamedTemporaries();
+
+    // The whole of the regular file `name`, of at most `largest` bytes.  A
+    // named pipe, a device or a socket is refused before a byte is read, and
+    // nothing waits on one.
+    virtual FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) = 0;
 
     // Follows the links that may be followed; refuses what cannot be replaced
-    // by a regular file.
+    // by a regular file, and says whether the old file must be written in place.
     virtual FileError resolve(const QString &name, Target &target) = 0;
-    // A new, empty, private file in `folder` under a short name of its own.
+    // Takes away the temporary files that earlier saves in `folder` left when
+    // they were killed: those that provably no live save holds.
+    virtual void removeAbandoned(const QString &folder) = 0;
+    // A new, empty, private file in `folder`, which nobody else may remove
+    // while it is open.  Where the system can, it has no name until replace()
+    // gives it one (`path` is then empty); otherwise a short name of its own.
     virtual FileError createTemporary(const QString &folder, Handle &handle, QString &path) = 0;
     virtual FileError write(Handle handle, std::string_view bytes) = 0;
-    // Gives the new file the old one's permissions and, where the system
-    // allows, its owner; a new name gets what the user's defaults give.
+    // Gives the new file the old one's permissions, access control list and
+    // extended attributes and, where the system allows, its owner; a new name
+    // gets what the user's defaults give.
     virtual void carryOver(Handle handle, const Target &target) = 0;
     // Returns once the bytes are on the disk.
     virtual FileError sync(Handle handle) = 0;
+    // Puts the synced temporary file in the target's place in one step.  The
+    // handle stays to be closed.
+    virtual FileError replace(Handle handle, const QString &temporary, const Target &target) = 0;
     virtual FileError close(Handle handle) = 0;
-    // Puts the file at `temporary` in the target's place in one step.
-    virtual FileError replace(const QString &temporary, const Target &target) = 0;
     // Returns once the folder's new entry is on the disk.
     virtual FileError syncFolder(const QString &folder) = 0;
+    // Removes a temporary file or a backup.
     virtual void remove(const QString &path) = 0;
+
+    // Writing over the old file in place, for a target whose inPlace says so.
+    virtual FileError openInPlace(const Target &target, Handle &handle) = 0;
+    // All the bytes of the open file, from its start.
+    virtual FileError readAll(Handle handle, QByteArray &bytes) = 0;
+    // Makes the open file hold exactly `bytes`.
+    virtual FileError overwrite(Handle handle, QByteArrayView bytes) = 0;
+    // A synced copy of the old bytes beside the target, under its name and
+    // "~", for as long as the file is being written over; fails, and leaves
+    // nothing, where the folder allows none.
+    virtual FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) = 0;
 
 protected:
     // A new name for a temporary file in `folder`: ".tkm-" and eight random
@@ -92,12 +133,30 @@ protected:
     // allows can still be replaced.
     static QString temporaryPath(const QString &folder)
     {
-        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        QString name = folder + QStringLiteral("/.tkm-");
-        for (int i = 0; i < 8; ++i)
+        QString name = folder + u'/' + temporaryPrefix;
+        for (int i = 0; i < temporaryLetters; ++i)
             name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
         return name;
     }
+    // Whether a name in a folder is one that temporaryPath() gives.
+    static bool isTemporaryName(QStringView name)
+    {
+        if (name.size() != temporaryPrefix.size() + temporaryLetters ||
+            !name.startsWith(temporaryPrefix))
+            return false;
+        for (QChar c : name.sliced(temporaryPrefix.size()))
+            if (!QLatin1String(letters).contains(c))
+                return false;
+        return true;
+    }
     // How many names createTemporary() tries before it gives up.
     static constexpr int temporaryAttempts = 100;
+    // The largest old file that is written over in place: its bytes are kept
+    // in memory until the new ones are on the disk.
+    static constexpr qint64 largestInPlace = qint64(256) * 1024 * 1024;
+
+private:
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr QLatin1String temporaryPrefix{".tkm-"};
+    static constexpr int temporaryLetters = 8;
 };

@@ -1,16 +1,29 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The safe save's file calls on POSIX systems.
+// The safe save's file calls on POSIX systems.  On Linux the temporary file
+// has no name (O_TMPFILE) until it is synced and linked into place, so that
+// not even a killed run leaves it behind; elsewhere, and on file systems
+// without unnamed files, it is named, locked while its save lives, and taken
+// away by a later save once nothing holds the lock.
 
 #include "filesystem.h"
+#include "interruptcleanup.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
 namespace {
 
@@ -95,6 +108,13 @@ FileError failed(const QString &path)
     return fromErrno(errno, path);
 }
 
+// A failed link or rename into the target's place: a missing entry there is
+// its folder, gone since the save began.
+FileError notPlaced(const FileSystem::Target &target)
+{
+    return fromErrno(errno, errno == ENOENT ? target.folder : target.path);
+}
+
 // The kernel's rule for protected links: a link in a folder that everyone may
 // write and that has the sticky bit is followed only by its owner, or when
 // the folder's owner made it.  Otherwise anyone could point a teacher's save
@@ -108,9 +128,145 @@ bool mayFollow(const struct stat &link, const QString &folder)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == holder.st_uid;
 }
 
+bool isMyGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    gid_t groups[256];
+    const int count = ::getgroups(int(std::size(groups)), groups);
+    return std::find(groups, groups + qMax(count, 0), group) != groups + qMax(count, 0);
+}
+
+// Whether a new file in the old one's place would keep what it has: a new
+// file can be given the old one's owner by root alone and its group only by
+// its members, it has no other names, and it can be made only in a folder
+// that may be written.
+FileSystem::InPlace inPlaceFor(const struct stat &old, const QString &folder)
+{
+    if (old.st_nlink > 1)
+        return FileSystem::InPlace::OtherNames;
+    if (::geteuid() != 0 && (old.st_uid != ::geteuid() || !isMyGroup(old.st_gid)))
+        return FileSystem::InPlace::OtherOwner;
+    if (::faccessat(AT_FDCWD, onDisk(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0 &&
+        errno == EACCES)
+        return FileSystem::InPlace::FolderNotWritable;
+    return FileSystem::InPlace::No;
+}
+
+#ifdef __linux__
+constexpr char accessAcl[] = "system.posix_acl_access";
+
+// The extended attributes that a user may set on a file of their own: the
+// user.* ones and the access control list.  The others (security.*,
+// trusted.*) are the system's, and a new file gets the system's own.
+bool isCarriedOver(std::string_view name)
+{
+    return name.substr(0, 5) == "user." || name == accessAcl;
+}
+
+QByteArray attributeValue(const QByteArray &path, const char *name)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+        if (size < 0)
+            return {};
+        QByteArray value(size, Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), name, value.data(), size_t(size));
+        if (read >= 0)
+            return value.left(read);
+        if (errno != ERANGE) // grown meanwhile: ask again
+            return {};
+    }
+    return {};
+}
+
+void copyAttributes(int fd, const QString &from)
+{
+    const QByteArray path = onDisk(from);
+    const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+    QByteArray names(qMax<ssize_t>(size, 0), '\0');
+    const ssize_t listed = size > 0 ? ::listxattr(path.constData(), names.data(), size_t(size)) : 0;
+    bool hasAcl = false;
+    for (const QByteArray &name : names.left(qMax<ssize_t>(listed, 0)).split('\0')) {
+        if (name.isEmpty() || !isCarriedOver(std::string_view(name.constData(), name.size())))
+            continue;
+        hasAcl = hasAcl || name == accessAcl;
+        const QByteArray value = attributeValue(path, name.constData());
+        (void)::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0);
+    }
+    // The new file took the folder's default list, which the old one may not have had.
+    if (!hasAcl)
+        (void)::fremovexattr(fd, accessAcl);
+}
+#else
+void copyAttributes(int, const QString &) {}
+#endif
+
+// Locks a named temporary file for as long as its save lives.  False when a
+// later save's cleanup got to it first and is taking it away.
+bool lockForItsSave(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK; // no locks on this file system: none for the cleanup either
+    struct stat made;
+    return ::fstat(fd, &made) == 0 && made.st_nlink > 0;
+}
+
+FileError readAt(int fd, qint64 largest, QByteArray &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    while (true) {
+        const ssize_t count = ::pread(fd, buffer, sizeof buffer, off_t(bytes.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failed({});
+        if (count == 0)
+            return {};
+        if (bytes.size() + count > largest)
+            return {FileProblem::FileTooLarge, 0, {}};
+        bytes.append(buffer, count);
+    }
+}
+
 class PosixFileSystem : public FileSystem
 {
 public:
+    explicit PosixFileSystem(bool unnamedTemporaries) : m_unnamed(unnamedTemporaries) {}
+
+    FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) override
+    {
+        if (name.contains(QChar(0)) || QFile::decodeName(onDisk(name)) != name)
+            return {FileProblem::InvalidName, 0, name};
+        // Looked at before it is opened, so that a device is not even opened,
+        // and again once open, in case it was swapped for one meanwhile.
+        struct stat there;
+        if (::stat(onDisk(name).constData(), &there) != 0)
+            return failed(name);
+        if (const FileError error = regularFile(there, name); error.failed())
+            return error;
+        const int fd =
+            ::open(onDisk(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return failed(name);
+        FileError error;
+        if (::fstat(fd, &there) != 0)
+            error = failed(name);
+        if (!error.failed())
+            error = regularFile(there, name);
+        if (!error.failed() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            error = failed(name);
+        if (!error.failed() && there.st_size > largest)
+            error = {FileProblem::FileTooLarge, 0, name};
+        if (!error.failed()) {
+            error = readAt(fd, largest, bytes);
+            error.path = name;
+        }
+        ::close(fd);
+        return error;
+    }
+
     FileError resolve(const QString &name, Target &target) override
     {
         // The system ends a name at a NUL, and a name that is not text in the
@@ -154,23 +310,64 @@ public:
                     return {FileProblem::TargetReadOnly, 0, path};
                 return failed(path);
             }
+            target.inPlace = inPlaceFor(there, target.folder);
             return {};
         }
         return {FileProblem::TooManyLinks, ELOOP, name};
     }
 
+    void removeAbandoned(const QString &folder) override
+    {
+        DIR *entries = ::opendir(onDisk(folder).constData());
+        if (!entries)
+            return;
+        const int folderFd = ::dirfd(entries);
+        while (const dirent *entry = ::readdir(entries)) {
+            if (isTemporaryName(QFile::decodeName(entry->d_name)))
+                removeIfAbandoned(folderFd, entry->d_name);
+        }
+        ::closedir(entries);
+    }
+
     FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
     {
-        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
-            path = temporaryPath(folder);
+        path.clear();
+#ifdef O_TMPFILE
+        if (m_unnamed && ::access("/proc/self/fd", X_OK) == 0) {
             const int fd =
-                ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ::open(onDisk(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
             if (fd >= 0) {
+                // Locked before it has a name, for the moment in which it has one.
+                (void)::flock(fd, LOCK_EX | LOCK_NB);
                 handle = fd;
                 return {};
             }
-            if (errno != EEXIST)
-                return failed(folder);
+            // Not offered by this file system (or kernel), or refused: a
+            // named file then, whose own failure says best why (a deleted
+            // folder refuses an unnamed file as not permitted).
+        }
+#endif
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            path = temporaryPath(folder);
+            const InterruptCleanup::Hold hold;
+            const int slot = InterruptCleanup::reserve();
+            const int fd =
+                ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                const int error = errno;
+                InterruptCleanup::cancel(slot);
+                if (error == EEXIST)
+                    continue;
+                return fromErrno(error, folder);
+            }
+            InterruptCleanup::publish(slot, path, fd);
+            if (!lockForItsSave(fd)) {
+                ::close(fd);
+                InterruptCleanup::forget(path);
+                continue;
+            }
+            handle = fd;
+            return {};
         }
         return {FileProblem::Other, EEXIST, folder};
     }
@@ -201,9 +398,13 @@ public:
         }
         // The owner can be kept by root alone; the group by anyone who
         // belongs to it.  Where neither is allowed, the file is the user's.
+        // A change of owner clears the set-id bits, so the mode comes after
+        // it, and the access control list, which holds the mode's bits too,
+        // last.
         if (::fchown(fd, uid_t(target.owner), gid_t(target.group)) != 0)
             (void)::fchown(fd, uid_t(-1), gid_t(target.group));
         ::fchmod(fd, mode_t(target.mode));
+        copyAttributes(fd, target.path);
     }
 
     FileError sync(Handle handle) override
@@ -216,16 +417,53 @@ public:
         return result == 0 ? FileError{} : failed({});
     }
 
+    FileError replace(Handle handle, const QString &temporary, const Target &target) override
+    {
+        if (!temporary.isEmpty()) {
+            if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
+                return notPlaced(target);
+            InterruptCleanup::forget(temporary);
+            return {};
+        }
+        // An unnamed file is linked through its entry in /proc: straight to
+        // a new name, or to a name of its own and renamed over the old file,
+        // as no call links over a file that exists.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(qint64(handle));
+        if (!target.exists) {
+            if (linkTo(self, target.path) == 0)
+                return {};
+            if (errno != EEXIST)
+                return notPlaced(target);
+        }
+        QString linked;
+        for (int attempt = 0; attempt < temporaryAttempts && linked.isEmpty(); ++attempt) {
+            const QString path = temporaryPath(target.folder);
+            const InterruptCleanup::Hold hold;
+            const int slot = InterruptCleanup::reserve();
+            if (linkTo(self, path) == 0) {
+                InterruptCleanup::publish(slot, path, handle);
+                linked = path;
+            } else {
+                const int error = errno;
+                InterruptCleanup::cancel(slot);
+                if (error != EEXIST)
+                    return fromErrno(error, error == ENOENT ? target.folder : target.path);
+            }
+        }
+        if (linked.isEmpty())
+            return {FileProblem::Other, EEXIST, target.folder};
+        if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
+            const FileError error = notPlaced(target);
+            remove(linked);
+            return error;
+        }
+        InterruptCleanup::forget(linked);
+        return {};
+    }
+
     FileError close(Handle handle) override
     {
         return ::close(int(handle)) == 0 ? FileError{} : failed({});
-    }
-
-    FileError replace(const QString &temporary, const Target &target) override
-    {
-        if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
-            return failed(target.path);
-        return {};
     }
 
     FileError syncFolder(const QString &folder) override
@@ -242,13 +480,118 @@ public:
     void remove(const QString &path) override
     {
         ::unlink(onDisk(path).constData());
+        InterruptCleanup::forget(path);
     }
+
+    FileError openInPlace(const Target &target, Handle &handle) override
+    {
+        const int fd = ::open(onDisk(target.path).constData(),
+                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return failed(target.path);
+        struct stat there;
+        FileError error;
+        if (::fstat(fd, &there) != 0)
+            error = failed(target.path);
+        else
+            error = regularFile(there, target.path);
+        if (!error.failed() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            error = failed(target.path);
+        if (error.failed()) {
+            ::close(fd);
+            return error;
+        }
+        handle = fd;
+        return {};
+    }
+
+    FileError readAll(Handle handle, QByteArray &bytes) override
+    {
+        return readAt(int(handle), largestInPlace, bytes);
+    }
+
+    FileError overwrite(Handle handle, QByteArrayView bytes) override
+    {
+        const int fd = int(handle);
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t count =
+                ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return failed({});
+            if (count == 0)
+                return fromErrno(ENOSPC, {});
+            done += count;
+        }
+        return ::ftruncate(fd, off_t(bytes.size())) == 0 ? FileError{} : failed({});
+    }
+
+    FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) override
+    {
+        path = target.path + u'~';
+        const int fd =
+            ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return failed(path);
+        FileError error = write(fd, std::string_view(bytes.data(), size_t(bytes.size())));
+        if (!error.failed())
+            error = sync(fd);
+        if (::close(fd) != 0 && !error.failed())
+            error = failed(path);
+        if (error.failed())
+            ::unlink(onDisk(path).constData());
+        return error;
+    }
+
+private:
+    static FileError regularFile(const struct stat &there, const QString &name)
+    {
+        if (S_ISDIR(there.st_mode))
+            return {FileProblem::IsAFolder, 0, name};
+        if (!S_ISREG(there.st_mode))
+            return {FileProblem::NotARegularFile, 0, name};
+        return {};
+    }
+
+    static int linkTo(const QByteArray &self, const QString &path)
+    {
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, onDisk(path).constData(),
+                        AT_SYMLINK_FOLLOW);
+    }
+
+    // A temporary file is abandoned when it is the user's own, has no other
+    // name, and its lock is free: a live save holds the lock from before its
+    // file has a name until the file is in place, and the lock goes with the
+    // process that held it, however it ended.
+    static void removeIfAbandoned(int folderFd, const char *name)
+    {
+        const int fd =
+            ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat opened;
+        struct stat named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            opened.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(folderFd, name, 0);
+        ::close(fd);
+    }
+
+    bool m_unnamed;
 };
 
 } // namespace
 
 FileSystem &FileSystem::native()
 {
-    static PosixFileSystem system;
+    static PosixFileSystem system(true);
     return system;
+}
+
+std::unique_ptr<FileSystem> FileSystem::withNamedTemporaries()
+{
+    return std::make_unique<PosixFileSystem>(false);
 }

@@ -3,10 +3,13 @@
 
 #include "processsetup.h"
 
+#include "interruptcleanup.h"
+
 #include <csignal>
 
 void ProcessSetup::prepare()
 {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    InterruptCleanup::install();
 }

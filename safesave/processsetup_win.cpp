@@ -3,7 +3,10 @@
 
 #include "processsetup.h"
 
+#include "interruptcleanup.h"
+
 void ProcessSetup::prepare()
 {
-    // Windows has neither signal: its writes fail with an error instead.
+    // Windows has neither SIGXFSZ nor SIGPIPE: its writes fail with an error instead.
+    InterruptCleanup::install();
 }

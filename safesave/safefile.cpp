@@ -3,6 +3,30 @@
 
 #include "safefile.h"
 
+#include "interruptcleanup.h"
+
+namespace {
+
+QString inPlaceNote(FileSystem::InPlace why)
+{
+    switch (why) {
+    case FileSystem::InPlace::No:
+        break;
+    case FileSystem::InPlace::OtherOwner:
+        return QStringLiteral("所有者とグループを保つため、前のファイルに上書きしました。");
+    case FileSystem::InPlace::OtherNames:
+        return QStringLiteral(
+            "ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。");
+    case FileSystem::InPlace::FolderNotWritable:
+        return QStringLiteral("フォルダに書き込めないため、前のファイルに上書きしました。");
+    }
+    return {};
+}
+
+const QString mayBeLost = QStringLiteral("記録を確認できず、停電で失われるおそれがあります。");
+
+} // namespace
+
 SafeFile::SafeFile(QString fileName, FileSystem &fileSystem)
     : m_fileName(std::move(fileName)), m_fileSystem(fileSystem)
 {
@@ -17,14 +41,25 @@ bool SafeFile::open()
 {
     if (const FileError error = m_fileSystem.resolve(m_fileName, m_target); error.failed())
         return fail(error);
-    FileError error = m_fileSystem.createTemporary(m_target.folder, m_handle, m_temporaryPath);
-    if (error.failed()) {
-        // Rewriting the old file in place would work, but a crash in the
-        // middle would then leave half a drill: refuse instead.
-        if (error.problem == FileProblem::NoPermission && m_target.exists)
-            error = {FileProblem::FolderNotWritable, 0, m_target.folder};
+    m_fileSystem.removeAbandoned(m_target.folder);
+    if (m_target.inPlace != FileSystem::InPlace::No)
+        return openInPlace(m_target.inPlace);
+    const FileError error =
+        m_fileSystem.createTemporary(m_target.folder, m_handle, m_temporaryPath);
+    if (error.problem == FileProblem::NoPermission && m_target.exists)
+        return openInPlace(FileSystem::InPlace::FolderNotWritable);
+    if (error.failed())
         return fail(error);
-    }
+    m_open = true;
+    return true;
+}
+
+bool SafeFile::openInPlace(FileSystem::InPlace why)
+{
+    m_temporaryPath.clear();
+    if (const FileError error = m_fileSystem.openInPlace(m_target, m_handle); error.failed())
+        return fail(error);
+    m_inPlace = why;
     m_open = true;
     return true;
 }
@@ -33,6 +68,12 @@ bool SafeFile::write(std::string_view bytes)
 {
     if (!m_open)
         return false;
+    // In place, the old file is written over only once all of the new one
+    // is here, so that the moment in which it is neither is short.
+    if (m_inPlace != FileSystem::InPlace::No) {
+        m_pending.append(bytes.data(), qsizetype(bytes.size()));
+        return true;
+    }
     if (const FileError error = m_fileSystem.write(m_handle, bytes); error.failed())
         return fail(error);
     return true;
@@ -42,38 +83,73 @@ bool SafeFile::commit()
 {
     if (!m_open)
         return false;
+    if (m_inPlace != FileSystem::InPlace::No)
+        return commitInPlace();
     m_fileSystem.carryOver(m_handle, m_target);
     // The sync comes first and its failure counts: a file renamed into place
     // before its bytes reached the disk can come back empty after a crash.
     if (const FileError error = m_fileSystem.sync(m_handle); error.failed())
         return fail(error);
+    if (const FileError error = m_fileSystem.replace(m_handle, m_temporaryPath, m_target);
+        error.failed())
+        return fail(error);
+    // In place now: what a close or the folder's sync reports can no longer
+    // keep the old file, only cast doubt on the new one.
     m_open = false;
-    if (const FileError error = m_fileSystem.close(m_handle); error.failed()) {
-        m_fileSystem.remove(m_temporaryPath);
-        return fail(error);
-    }
-    if (const FileError error = m_fileSystem.replace(m_temporaryPath, m_target); error.failed()) {
-        m_fileSystem.remove(m_temporaryPath);
-        return fail(error);
-    }
-    if (m_fileSystem.syncFolder(m_target.folder).failed())
-        m_warning = QStringLiteral("記録を確認できず、停電で失われるおそれがあります。");
+    const bool closed = !m_fileSystem.close(m_handle).failed();
+    if (!closed || m_fileSystem.syncFolder(m_target.folder).failed())
+        m_result.warning = mayBeLost;
     return true;
 }
 
-std::optional<SaveFailure> SafeFile::save(const QString &fileName, QByteArrayView bytes,
-                                          FileSystem &fileSystem)
+bool SafeFile::commitInPlace()
+{
+    // An interruption waits until the old file is whole again, either way.
+    const InterruptCleanup::Hold hold;
+    QByteArray old;
+    if (const FileError error = m_fileSystem.readAll(m_handle, old); error.failed())
+        return fail(error);
+    QString backup;
+    if (m_fileSystem.keepBackup(m_target, old, backup).failed())
+        backup.clear(); // the bytes in memory will have to do
+
+    FileError error = m_fileSystem.overwrite(m_handle, m_pending);
+    if (!error.failed())
+        error = m_fileSystem.sync(m_handle);
+    QByteArray readBack;
+    if (!error.failed())
+        error = m_fileSystem.readAll(m_handle, readBack);
+    if (!error.failed() && readBack != m_pending)
+        error = {FileProblem::Changed, 0, m_target.path};
+    if (error.failed()) {
+        const bool restored = !m_fileSystem.overwrite(m_handle, old).failed() &&
+                              !m_fileSystem.sync(m_handle).failed();
+        if (restored && !backup.isEmpty())
+            m_fileSystem.remove(backup);
+        return fail(error, restored, restored ? QString() : backup);
+    }
+    m_open = false;
+    if (m_fileSystem.close(m_handle).failed())
+        m_result.warning = mayBeLost;
+    if (!backup.isEmpty())
+        m_fileSystem.remove(backup);
+    m_result.inPlace = inPlaceNote(m_inPlace);
+    return true;
+}
+
+SaveResult SafeFile::save(const QString &fileName, QByteArrayView bytes, FileSystem &fileSystem)
 {
     SafeFile file(fileName, fileSystem);
     if (file.open() && file.write(std::string_view(bytes.data(), size_t(bytes.size()))))
         file.commit();
-    return file.failure();
+    return file.result();
 }
 
-bool SafeFile::fail(const FileError &error)
+bool SafeFile::fail(const FileError &error, bool oldFileKept, const QString &backup)
 {
     discard();
-    m_failure = SaveFailure{reason(error, m_fileName), m_target.exists};
+    m_result.failure =
+        SaveFailure{reason(error, m_fileName), m_target.exists && oldFileKept, backup};
     return false;
 }
 
@@ -83,7 +159,8 @@ void SafeFile::discard()
         return;
     m_open = false;
     m_fileSystem.close(m_handle);
-    m_fileSystem.remove(m_temporaryPath);
+    if (!m_temporaryPath.isEmpty())
+        m_fileSystem.remove(m_temporaryPath);
 }
 
 QString SafeFile::reason(const FileError &error, const QString &fileName)
@@ -106,8 +183,6 @@ QString SafeFile::reason(const FileError &error, const QString &fileName)
         return QStringLiteral("同じ名前のフォルダがあります。");
     case FileProblem::TargetReadOnly:
         return QStringLiteral("同じ名前のファイルが書き込み禁止になっています。");
-    case FileProblem::FolderNotWritable:
-        return QStringLiteral("フォルダに書き込めないため、安全に置き換えられません。");
     case FileProblem::NotARegularFile:
         return QStringLiteral("「%1」は普通のファイルではないため、置き換えません。").arg(path);
     case FileProblem::UnsafeLink:
@@ -122,10 +197,15 @@ QString SafeFile::reason(const FileError &error, const QString &fileName)
         return QStringLiteral("ファイル名が長すぎます。");
     case FileProblem::InvalidName:
         return QStringLiteral("ファイル名に使えない文字があります。");
+    case FileProblem::DeviceName:
+        return QStringLiteral("「%1」は Windows が装置に使う名前のため、ファイル名にできません。")
+            .arg(path);
     case FileProblem::InUse:
         return QStringLiteral("ファイルがほかのプログラムで使われています。");
     case FileProblem::DeviceError:
         return QStringLiteral("ディスクに書き込めませんでした（装置のエラー）。");
+    case FileProblem::Changed:
+        return QStringLiteral("書き込んだ内容を読み返すと違っていました。");
     case FileProblem::Other:
         break;
     }

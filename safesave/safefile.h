@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,27 +16,72 @@ struct SaveFailure
 {
     QString reason;   // in Japanese, one line for the status area
     bool oldFileKept; // a file of that name was there, and still is
+    // Where the old bytes are, when they could not be put back in place.
+    QString backup = {};
+};
+
+// What a save did: why it failed, or what to know of the file it wrote.
+struct SaveResult
+{
+    std::optional<SaveFailure> failure;
+    QString inPlace; // written over the old file rather than replacing it: why
+    QString warning; // written, but it may not survive a power cut
+
+    // After a save that worked, the lines to show, in Japanese: none for a
+    // plain replace.
+    QStringList notes() const
+    {
+        QStringList lines;
+        for (const QString &line : {inPlace, warning})
+            if (!line.isEmpty())
+                lines << line;
+        return lines;
+    }
 };
 
 // The safe save: how every file that tkmMaker writes (a drill, a worksheet's
 // PDF) reaches the disk, so that a teacher can never lose one.
 //
-// On every platform: the new bytes go to a temporary file in the target's
-// folder, are synced, and only then take the target's place in one step; a
-// failure at any step leaves the old file as it was, removes the temporary
-// file, closes every handle and says why in Japanese.
-//   POSIX: write, fdatasync (fsync elsewhere), rename, then fsync of the
-//     folder; the old file's mode and, where allowed, its owner and group are
-//     carried over; links are followed only where the kernel's rule for
-//     protected links would follow them; special files are refused.
+// The usual path, on every platform: the new bytes go to a temporary file in
+// the target's folder, are synced, and only then take the target's place in
+// one step; a failure at any step leaves the old file as it was, removes the
+// temporary file, closes every handle and says why in Japanese.  An
+// interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C or a closed console on
+// Windows) removes the temporary file and ends the program as it would have
+// (InterruptCleanup).
+//   Linux: the temporary file has no name (O_TMPFILE) until it is synced; it
+//     is then linked to the target's name, or to a name of its own and
+//     renamed over the old file, so that even a killed run leaves nothing
+//     but in that instant.  The folder is synced after the rename.
+//   POSIX, and Linux on a file system without unnamed files: a named file
+//     (".tkm-" and eight letters), locked while its save lives; a later save
+//     in the folder takes away those whose lock is free.
+//   On both the old file's mode, access control list and user.* extended
+//     attributes, and where allowed its owner and group, are carried over;
+//     links are followed only where the kernel's rule for protected links
+//     would follow them; special files are refused.
 //   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
 //     write-through for a new name), which keeps the old file's attributes
-//     and permissions; the folder's entry is left to NTFS, which journals it.
+//     and permissions; the temporary file is hidden and marked temporary
+//     while it is written, and open so that nothing else may remove it; a
+//     later save takes away those that no program holds and that were last
+//     written more than a minute ago.  The folder's entry is left to NTFS,
+//     which journals it.
+//
+// The other path, where a new file would not keep what the old one has (an
+// owner or group the user cannot give it, other names through hard links, a
+// folder that may not be written): the old file is written over in place.
+// Its old bytes are kept first (in memory, and synced to NAME~ beside it
+// where the folder allows); the new bytes are written, synced and read back;
+// on any failure the old bytes are written back.  Interruptions wait until
+// the file is whole again.  SaveResult::inPlace says that this was done.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the
-// folder with the old file; commit() says so when the folder could not be
-// synced.
+// folder with the old file (SaveResult::warning says so when the folder could
+// not be synced); a crash or a power cut while a file is written over in place
+// can leave it half written, with the old bytes in NAME~ where the folder
+// allowed one.
 class SafeFile : public ByteSink
 {
 public:
@@ -49,27 +95,30 @@ public:
     bool commit();
 
     // Why the save failed, once it has.
-    const std::optional<SaveFailure> &failure() const { return m_failure; }
-    // After a commit: the file is in place, but may not survive a power cut.
-    const QString &warning() const { return m_warning; }
+    const std::optional<SaveFailure> &failure() const { return m_result.failure; }
+    // All that the save did, once it is over.
+    const SaveResult &result() const { return m_result; }
 
     // All of a file in one call.
-    static std::optional<SaveFailure> save(const QString &fileName, QByteArrayView bytes,
-                                           FileSystem &fileSystem = FileSystem::native());
+    static SaveResult save(const QString &fileName, QByteArrayView bytes,
+                           FileSystem &fileSystem = FileSystem::native());
 
     // The reason to show for a problem with the file fileName.
     static QString reason(const FileError &error, const QString &fileName);
 
 private:
-    bool fail(const FileError &error);
+    bool openInPlace(FileSystem::InPlace why);
+    bool commitInPlace();
+    bool fail(const FileError &error, bool oldFileKept = true, const QString &backup = {});
     void discard();
 
     QString m_fileName;
     FileSystem &m_fileSystem;
     FileSystem::Target m_target;
     FileSystem::Handle m_handle = -1;
-    QString m_temporaryPath;
+    QString m_temporaryPath; // empty for a file without a name, and in place
     bool m_open = false;
-    std::optional<SaveFailure> m_failure;
-    QString m_warning;
+    FileSystem::InPlace m_inPlace = FileSystem::InPlace::No;
+    QByteArray m_pending; // in place: the new bytes, written at commit()
+    SaveResult m_result;
 };

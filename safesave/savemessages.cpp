@@ -30,5 +30,7 @@ QStringList SaveMessages::failed(const QString &what, const SaveFailure &failure
     QStringList lines = {notCreated(what), failure.reason};
     if (failure.oldFileKept)
         lines << oldFileKept();
+    else if (!failure.backup.isEmpty())
+        lines << QStringLiteral("前のファイルは「%1」に残してあります。").arg(failure.backup);
     return lines;
 }

@@ -19,7 +19,8 @@ QString oldFileKept();                   // 前のファイルはそのまま残
 QString nothingCreated();                // ファイルは作成していません。
 
 // A save that failed: notCreated(what), the reason, and oldFileKept() when
-// an old file of that name is still there.
+// an old file of that name is still there, or where its bytes are kept when
+// they could not be put back.
 QStringList failed(const QString &what, const SaveFailure &failure);
 
 } // namespace SaveMessages

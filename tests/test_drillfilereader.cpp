@@ -15,6 +15,7 @@
 
 #include "fakewindow.h"
 #include "memorysink.h"
+#include "pinnedbytes.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
 
@@ -157,6 +158,8 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
     const QByteArray whole = joinLines(golden);
     QByteArray bareLf = whole;
     bareLf.replace("\r\n", "\n");
+    QByteArray bareCr = whole;
+    bareCr.replace("\r\n", "\r");
     QByteArray oneBareLf = whole;
     oneBareLf.remove(whole.indexOf("cls\r\n", whole.indexOf("(+5)+(-7)")) + 3, 1);
     QByteArray titleInUtf8 = with(2, DrillTexts::headerText(2).toString().toUtf8());
@@ -197,6 +200,11 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
         {"no closing slash", with(28, "@/"), 28, u"「/」の行が必要です。"_s},
         {"LF line ends", bareLf, 1, u"行末の CR LF（LF だけの行末です）が必要です。"_s},
         {"one LF line end", oneBareLf, 47, u"行末の CR LF（LF だけの行末です）が必要です。"_s},
+        {"CR line ends", bareCr, 1, u"行末の CR LF（CR だけの行末です）が必要です。"_s},
+        {"a CR alone at the end", whole.chopped(1), 60,
+         u"行末の CR LF（CR だけの行末です）が必要です。"_s},
+        {"a CR inside a line", with(23, "cl\rs"), 23,
+         u"行末の CR LF（CR だけの行末です）が必要です。"_s},
         {"no line end after the last line", whole.chopped(2), 60,
          u"行末の CR LF（最後の行に改行がありません）が必要です。"_s},
         {"an empty line after the last record", whole + "\r\n", 61, u"答えの行（整数）が必要です。"_s},
@@ -223,8 +231,8 @@ TEST(DrillFileReader, FilesThatCannotBeReadAreRefusedWithoutALine)
 {
     TempWorkDir workDir;
     ASSERT_TRUE(QDir().mkdir(u"folder.tkm"_s));
-    ASSERT_TRUE(
-        TempWorkDir::write(u"huge.tkm"_s, QByteArray(DrillFileReader::largestFileBytes + 1, '/')));
+    ASSERT_TRUE(TempWorkDir::write(u"huge.tkm"_s,
+                                   QByteArray(DrillFileReader::largestFileBytes() + 1, '/')));
     const struct
     {
         QString name;
@@ -233,6 +241,7 @@ TEST(DrillFileReader, FilesThatCannotBeReadAreRefusedWithoutALine)
         {u"missing.tkm"_s, u"ファイル「missing.tkm」が見つかりません。"_s},
         {u"folder.tkm"_s, u"「folder.tkm」はフォルダです。"_s},
         {u"huge.tkm"_s, u"ファイル「huge.tkm」はドリルのファイルにしては大きすぎます。"_s},
+        {u"nowhere/drill.tkm"_s, u"ファイル「nowhere/drill.tkm」が見つかりません。"_s},
     };
     for (const auto &c : cases) {
         const DrillFileReader::Result result = DrillFileReader::readFile(c.name);
@@ -251,4 +260,33 @@ TEST(DrillFileReader, ANameBeginningWithAColonIsAnOrdinaryFile)
     ASSERT_EQ(refusalOf(result), QString());
     EXPECT_EQ(std::get<DrillContent>(result).fileName, u":x.tkm"_s);
     EXPECT_EQ(std::get<DrillContent>(result).problems.size(), 5);
+}
+
+TEST(DrillFileReader, TheLargestFileItTakesIsTheLargestDrill)
+{
+    // 32767 records of the longest kind: both terms -32768, and the longest
+    // praise word with its KRC line.  The bound is exactly its size: one
+    // byte more is refused unread.
+    int longest = 1;
+    for (int row = 2; row <= DrillTexts::praiseRowCount; ++row)
+        if (DrillTexts::praiseWord(row).size() > DrillTexts::praiseWord(longest).size())
+            longest = row;
+    QByteArray record = "-65536\r\n(-32768)+(-32768) = \r\ncls\r\n@mess\r\n";
+    const std::string_view word = DrillTexts::praiseWord(longest);
+    const std::string_view krc = DrillTexts::krcLine(longest);
+    record += QByteArray(word.data(), qsizetype(word.size())) + "\r\n" +
+              QByteArray(krc.data(), qsizetype(krc.size())) + "\r\n@/\r\n/\r\n";
+    const QByteArray drill = PinnedBytes::headerBlock() + record.repeated(32767);
+    EXPECT_EQ(drill.size(), DrillFileReader::largestFileBytes());
+    EXPECT_LT(DrillFileReader::largestFileBytes(), 2900000);
+
+    TempWorkDir workDir;
+    ASSERT_TRUE(TempWorkDir::write(u"largest.tkm"_s, drill));
+    const DrillFileReader::Result result = DrillFileReader::readFile(u"largest.tkm"_s);
+    ASSERT_EQ(refusalOf(result), QString());
+    EXPECT_EQ(std::get<DrillContent>(result).problems.size(), 32767);
+
+    ASSERT_TRUE(TempWorkDir::write(u"largest.tkm"_s, drill + "/"));
+    EXPECT_EQ(refusalOf(DrillFileReader::readFile(u"largest.tkm"_s)),
+              u"ファイル「largest.tkm」はドリルのファイルにしては大きすぎます。"_s);
 }

@@ -44,10 +44,12 @@ protected:
     {
         window.name = u"next"_s;
         window.number = u"3"_s;
+        const int beeps = window.beeps;
         EXPECT_EQ(run.run().outcome, RunOutcome::Created);
         const QList<DrillProblem> readBack =
             drillProblems(DrillFileReader::readFile(u"next.tkm"_s));
         EXPECT_EQ(readBack.size(), 3);
+        EXPECT_EQ(window.beeps, beeps + 1);
         QFile::remove(u"next.tkm"_s);
     }
 
@@ -96,8 +98,11 @@ TEST_F(FaultInjectionTest, EachRefusalIsReportedAndLosesNothing)
         const RunResult result = run.run();
         EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
         EXPECT_EQ(result.reason, c.reason);
+        EXPECT_FALSE(result.oldFileKept);
         EXPECT_EQ(window.statusTexts(),
                   QStringList({c.name + u".tkm (20題)を作成できませんでした。"_s, c.reason}));
+        for (int i = 0; i < int(window.status.size()); ++i)
+            EXPECT_EQ(window.status[i].y, 4000 + 250 * i);
         EXPECT_EQ(window.beeps, 1);
         EXPECT_EQ(FolderState::snapshot(), before);
 
@@ -121,7 +126,6 @@ TEST_F(FaultInjectionTest, ADiskThatFailsAtAnyStepKeepsTheOldFile)
         // write: the old file must survive that too.
         {Call::Sync, FileProblem::DeviceError, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
         {Call::Sync, FileProblem::DiskFull, u"ディスクの空きが足りません。"_s},
-        {Call::Close, FileProblem::DeviceError, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
         {Call::Replace, FileProblem::InUse, u"ファイルがほかのプログラムで使われています。"_s},
         {Call::Replace, FileProblem::Other, u"書き込めませんでした（システムのエラー番号 0）。"_s},
     };
@@ -140,6 +144,7 @@ TEST_F(FaultInjectionTest, ADiskThatFailsAtAnyStepKeepsTheOldFile)
         EXPECT_EQ(window.statusTexts(),
                   QStringList({u"drill1.tkm (3000題)を作成できませんでした。"_s, c.reason,
                                u"前のファイルはそのまま残っています。"_s}));
+        EXPECT_EQ(window.beeps, 1);
         EXPECT_EQ(FolderState::snapshot(), before); // no temporary file either
         // Nothing is written after a failed write, and nothing is renamed
         // after a failed sync.
@@ -175,9 +180,90 @@ TEST_F(FaultInjectionTest, ANameAsLongAsTheSystemAllowsCanBeReplaced)
 TEST_F(FaultInjectionTest, TheSaveSyncsTheFileBeforeItTakesTheOldOnesPlace)
 {
     FaultyFileSystem disk;
-    ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "new", disk), std::nullopt);
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "new", disk);
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(saved.notes(), QStringList());
     EXPECT_EQ(disk.calls,
               QStringList({u"resolve"_s, u"createTemporary"_s, u"write"_s, u"carryOver"_s,
-                           u"sync"_s, u"close"_s, u"replace"_s, u"syncFolder"_s}));
+                           u"sync"_s, u"replace"_s, u"close"_s, u"syncFolder"_s}));
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "new");
+}
+
+TEST_F(FaultInjectionTest, WhatFailsOnceTheFileIsInPlaceIsAWarning)
+{
+    // A close or a folder's sync that fails after the new file took the old
+    // one's place: the drill is there, but may not survive a power cut, and
+    // the save says so (the PDF's save too).
+    using Call = FaultyFileSystem::Call;
+    for (Call call : {Call::Close, Call::SyncFolder}) {
+        SCOPED_TRACE(int(call));
+        FaultyFileSystem disk(call);
+        const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "new", disk);
+        ASSERT_EQ(saved.failure, std::nullopt);
+        EXPECT_EQ(saved.warning, u"記録を確認できず、停電で失われるおそれがあります。"_s);
+        EXPECT_EQ(saved.notes(), QStringList{saved.warning});
+        EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "new");
+        EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+    }
+}
+
+TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailure)
+{
+    // Where a new file would not keep what the old one has, the old file is
+    // written over in place; whatever fails then, its old bytes go back.
+    using Call = FaultyFileSystem::Call;
+    // clang-format off
+    const struct {
+        Call call;
+        int failures;
+        bool kept;
+        QString reason;
+    } cases[] = {
+        {Call::OpenInPlace, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        {Call::ReadAll, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        {Call::Overwrite, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        {Call::Sync, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        // The second reading is the check of what was written.
+        {Call::ReadAll, 2, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        // Nor can the old bytes be written back: they are in the backup.
+        {Call::Overwrite, 2, false, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.call) << " x" << c.failures);
+        ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+        FaultyFileSystem disk(c.call);
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        disk.failures = c.failures;
+        // The first reading is the old bytes: the second one's fault is what is counted.
+        if (c.call == Call::ReadAll && c.failures == 2)
+            disk.passes = 1;
+        const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        ASSERT_TRUE(saved.failure);
+        EXPECT_EQ(saved.failure->reason, c.reason);
+        EXPECT_EQ(saved.failure->oldFileKept, c.kept);
+        if (c.kept) {
+            EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), oldDrill);
+            EXPECT_EQ(saved.failure->backup, QString());
+            EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+        } else {
+            EXPECT_EQ(saved.failure->backup, u"drill1.tkm~"_s);
+            EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), oldDrill);
+            ASSERT_TRUE(QFile::remove(u"drill1.tkm~"_s));
+        }
+        EXPECT_FALSE(disk.calls.contains(u"createTemporary"_s));
+    }
+
+    // And when all goes well, the save says what it did.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(
+        saved.notes(),
+        QStringList{
+            u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s});
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
 }

@@ -321,50 +321,6 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
     }
 }
 
-TEST_F(GenerationRunTest, AFileThatCannotBeWrittenIsReportedAndTheNextRunWorks)
-{
-    FakeWindow window(u"missing/drill1"_s, u"5"_s, u"9"_s);
-    RandomSource source;
-    GenerationRun run(window, source);
-
-    const RunResult result = run.run();
-    EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
-    EXPECT_EQ(result.reason, u"フォルダ「missing」が見つかりません。"_s);
-    EXPECT_FALSE(result.oldFileKept);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u"missing/drill1.tkm (5題)を作成できませんでした。"_s,
-                           u"フォルダ「missing」が見つかりません。"_s}));
-    EXPECT_EQ(window.status.at(1).y, 4250);
-    EXPECT_EQ(window.beeps, 1);
-    EXPECT_EQ(TempWorkDir::entries(), QStringList());
-
-    window.name = u"drill1"_s;
-    EXPECT_EQ(run.run().outcome, RunOutcome::Created);
-    EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 5);
-    EXPECT_EQ(window.beeps, 2);
-}
-
-TEST_F(GenerationRunTest, AFailedSyncKeepsTheOldFileAndSaysSo)
-{
-    const QByteArray old = "last week's drill\r\n";
-    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, old));
-    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
-    RandomSource source;
-    FaultyFileSystem disk(FaultyFileSystem::Call::Sync);
-    GenerationRun run(window, source, disk);
-
-    const RunResult result = run.run();
-    EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
-    EXPECT_TRUE(result.oldFileKept);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
-                           u"ディスクに書き込めませんでした（装置のエラー）。"_s,
-                           u"前のファイルはそのまま残っています。"_s}));
-    EXPECT_EQ(window.beeps, 1);
-    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), old);
-    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
-}
-
 TEST_F(GenerationRunTest, AFolderThatCannotBeSyncedGivesTheDrillWithAWarning)
 {
     FakeWindow window(u"drill1"_s, u"3"_s, u"9"_s);

@@ -1,0 +1,141 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The handler is a signal handler: it only reads the pending, unlinks and
+// raises the signal again, all of which are safe there.  A slot is an atomic
+// state and a name that is written only while the slot is reserved, so the
+// handler, on any thread, reads a name whole or not at all.
+
+#include "interruptcleanup.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+enum State : int { Free, Reserved, Published, Removing };
+
+struct Slot
+{
+    std::atomic<int> state{Free};
+    char path[4096];
+};
+
+// More than the saves that one program has under way at once.
+Slot pending[4];
+
+constexpr int interruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t interruptionSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : interruptions)
+        sigaddset(&set, signal);
+    return set;
+}
+
+thread_local int holds = 0;
+thread_local sigset_t maskBeforeHold;
+
+extern "C" void onInterruption(int signal)
+{
+    const int savedErrno = errno;
+    for (Slot &slot : pending) {
+        // Reserved by another thread, which is making the file right now.
+        while (slot.state.load() == Reserved) {
+        }
+        int expected = Published;
+        if (slot.state.compare_exchange_strong(expected, Removing))
+            ::unlink(slot.path);
+    }
+    // The handler was reset to the default action as it was entered: raised
+    // again, the signal ends the program once the handler returns.
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+} // namespace
+
+InterruptCleanup::Hold::Hold()
+{
+    if (holds++ == 0) {
+        const sigset_t set = interruptionSet();
+        pthread_sigmask(SIG_BLOCK, &set, &maskBeforeHold);
+    }
+}
+
+InterruptCleanup::Hold::~Hold()
+{
+    if (--holds == 0)
+        pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+}
+
+void InterruptCleanup::install()
+{
+    for (int signal : interruptions) {
+        struct sigaction before;
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = onInterruption;
+        // The other interruptions wait while the handler runs, so that none
+        // ends the program halfway through the cleanup.
+        action.sa_mask = interruptionSet();
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int InterruptCleanup::reserve()
+{
+    for (int i = 0; i < int(std::size(pending)); ++i) {
+        int expected = Free;
+        if (pending[i].state.compare_exchange_strong(expected, Reserved))
+            return i;
+    }
+    return -1;
+}
+
+void InterruptCleanup::publish(int slot, const QString &path, qintptr)
+{
+    if (slot < 0)
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof pending[slot].path)) {
+        cancel(slot);
+        return;
+    }
+    std::memcpy(pending[slot].path, name.constData(), size_t(name.size()) + 1);
+    pending[slot].state.store(Published);
+}
+
+void InterruptCleanup::cancel(int slot)
+{
+    if (slot >= 0)
+        pending[slot].state.store(Free);
+}
+
+void InterruptCleanup::closed(const QString &)
+{
+    // An unlink needs no handle.
+}
+
+void InterruptCleanup::forget(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (Slot &slot : pending) {
+        if (slot.state.load() != Published || std::strcmp(slot.path, name.constData()) != 0)
+            continue;
+        // Removing: the handler has it, and the program is ending.
+        int expected = Published;
+        slot.state.compare_exchange_strong(expected, Free);
+    }
+}
