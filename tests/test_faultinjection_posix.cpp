@@ -9,10 +9,12 @@
 #include "generationrun.h"
 #include "processsetup.h"
 #include "randomsource.h"
+#include "safefile.h"
 
 #include "childprocess.h"
 #include "drillproblems.h"
 #include "fakewindow.h"
+#include "faultyfilesystem.h"
 #include "folderstate.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -22,8 +24,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -83,28 +89,16 @@ protected:
 
 } // namespace
 
-TEST_F(PosixFaultTest, AFolderThatMayNotBeWrittenKeepsItsFile)
+TEST_F(PosixFaultTest, ANewFileInAFolderThatMayNotBeWrittenIsRefused)
 {
-    // The folder is read-only; one file in it may be written, which a
-    // create-or-truncate would overwrite in place.  In place, a crash
-    // halfway would leave half a drill, so the save refuses both.
     ASSERT_TRUE(QDir().mkdir(u"locked"_s));
-    ASSERT_TRUE(TempWorkDir::write(u"locked/drill1.tkm"_s, oldDrill));
-    ASSERT_EQ(::chmod("locked/drill1.tkm", 0666), 0);
     ASSERT_EQ(::chmod("locked", 0555), 0);
     const auto before = FolderState::snapshot();
-
-    const ChildProcess::Result child = ChildProcess::run(
-        []() -> QByteArray {
-            return runAndReport(u"locked/drill1"_s) + "\n--\n" + runAndReport(u"locked/new"_s);
-        },
-        true);
+    const ChildProcess::Result child =
+        ChildProcess::run([] { return runAndReport(u"locked/new"_s); }, true);
     ASSERT_TRUE(child.exited);
     EXPECT_EQ(QString::fromUtf8(child.report),
-              failedLines(u"locked/drill1"_s,
-                          u"フォルダに書き込めないため、安全に置き換えられません。"_s, true) +
-                  u"\n--\n"_s +
-                  failedLines(u"locked/new"_s, u"この場所に書き込む権限がありません。"_s, false));
+              failedLines(u"locked/new"_s, u"この場所に書き込む権限がありません。"_s, false));
     EXPECT_EQ(FolderState::snapshot(), before);
     ::chmod("locked", 0755);
 }
@@ -246,4 +240,290 @@ TEST_F(PosixFaultTest, ADeletedWorkingFolderIsNamedAsSuch)
     EXPECT_EQ(
         QString::fromUtf8(child.report),
         failedLines(u"drill1"_s, u"作業中のフォルダが削除されたか、移動されました。"_s, false));
+}
+
+namespace {
+
+struct stat statOf(const char *path)
+{
+    struct stat there = {};
+    ::stat(path, &there);
+    return there;
+}
+
+// An access control list as the kernel keeps it in system.posix_acl_access:
+// the owner may read and write, nobody and the rest may read.
+QByteArray aclGivingNobodyRead()
+{
+    QByteArray acl;
+    auto add32 = [&](quint32 value) { acl.append(reinterpret_cast<const char *>(&value), 4); };
+    auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&permissions), 2);
+        add32(id);
+    };
+    add32(2);                                                  // the format's version
+    entry(0x01, 6, quint32(-1));                               // the owner
+    entry(0x02, 4, quint32(ChildProcess::unprivilegedUser())); // nobody
+    entry(0x04, 4, quint32(-1));                               // the group
+    entry(0x10, 4, quint32(-1));                               // the mask
+    entry(0x20, 4, quint32(-1));                               // the others
+    return acl;
+}
+
+QByteArray attribute(const char *path, const char *name)
+{
+    char value[256];
+    const ssize_t size = ::getxattr(path, name, value, sizeof value);
+    return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+} // namespace
+
+TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
+{
+    // Where a new file in its place would lose what the old one has, the
+    // run writes over the old file and says so; the file keeps its inode,
+    // its owner and group, its mode and its other names.  The teacher is
+    // nobody when the tests run as root: the colleague's files are root's.
+    const bool root = ChildProcess::isRoot();
+    const gid_t sharedGroup = 100; // "users" on Debian
+    // clang-format off
+    const struct {
+        const char *what;
+        bool needsRoot;
+        QString name;
+        std::function<void()> setUp;
+        QString note;
+    } cases[] = {
+        {"a colleague's drill in a shared setgid folder", true, u"shared/drill"_s, [&] {
+             QDir().mkdir(u"shared"_s);
+             ::chown("shared", 0, sharedGroup);
+             ::chmod("shared", 02777);
+             TempWorkDir::write(u"shared/drill.tkm"_s, oldDrill);
+             ::chown("shared/drill.tkm", 0, sharedGroup);
+             ::chmod("shared/drill.tkm", 0666);
+         }, u"所有者とグループを保つため、前のファイルに上書きしました。"_s},
+        {"a colleague's world-writable drill in a sticky shared folder", true, u"class/drill"_s, [] {
+             QDir().mkdir(u"class"_s);
+             ::chmod("class", 01777);
+             TempWorkDir::write(u"class/drill.tkm"_s, oldDrill);
+             ::chmod("class/drill.tkm", 0666);
+         }, u"所有者とグループを保つため、前のファイルに上書きしました。"_s},
+        {"a drill with a second name", false, u"linked/drill"_s, [] {
+             QDir().mkdir(u"linked"_s);
+             TempWorkDir::write(u"linked/drill.tkm"_s, oldDrill);
+             ::link("linked/drill.tkm", "linked/other name.tkm");
+         }, u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s},
+        {"a writable drill in a folder that may not be written", false, u"locked/drill"_s, [] {
+             QDir().mkdir(u"locked"_s);
+             TempWorkDir::write(u"locked/drill.tkm"_s, oldDrill);
+             ::chmod("locked/drill.tkm", 0666);
+             ::chmod("locked", 0555);
+         }, u"フォルダに書き込めないため、前のファイルに上書きしました。"_s},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root)
+            continue; // another user's file needs root to make
+        c.setUp();
+        const QByteArray path = QFile::encodeName(c.name + u".tkm"_s);
+        const QString folder = c.name.section(u'/', 0, 0);
+        // The teacher's own files are nobody's, as the teacher is.
+        if (root && !c.needsRoot) {
+            for (const QString &entry : TempWorkDir::entries(folder))
+                ::chown(QFile::encodeName(folder + u'/' + entry).constData(),
+                        ChildProcess::unprivilegedUser(), ChildProcess::unprivilegedGroup());
+            ::chown(QFile::encodeName(folder).constData(), ChildProcess::unprivilegedUser(),
+                    ChildProcess::unprivilegedGroup());
+        }
+        const QStringList entries = TempWorkDir::entries(folder);
+        const struct stat old = statOf(path.constData());
+
+        const ChildProcess::Result child =
+            ChildProcess::run([&] { return runAndReport(c.name); }, true);
+        ASSERT_TRUE(child.exited);
+        EXPECT_EQ(lines(child.report),
+                  QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note,
+                               u"続けて作成するときは［クリア］をクリックしてください。"_s,
+                               u"終わるときは［終了］をクリックしてください。"_s}));
+        const struct stat now = statOf(path.constData());
+        EXPECT_EQ(now.st_ino, old.st_ino);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
+        EXPECT_EQ(now.st_mode, old.st_mode);
+        EXPECT_EQ(now.st_nlink, old.st_nlink);
+        EXPECT_EQ(drillProblems(DrillFileReader::readFile(c.name + u".tkm"_s)).size(), 20);
+        EXPECT_EQ(TempWorkDir::entries(folder), entries); // no backup, no temporary file left
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    EXPECT_EQ(TempWorkDir::read(u"linked/other name.tkm"_s),
+              TempWorkDir::read(u"linked/drill.tkm"_s));
+}
+
+TEST_F(PosixFaultTest, ReplacedByANewFileAnOldOneKeepsItsAccessListAndAttributes)
+{
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    const QByteArray acl = aclGivingNobodyRead();
+    if (::setxattr("drill1.tkm", "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0 ||
+        ::setxattr("drill1.tkm", "user.class", "2-B", 3, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no access lists or attributes";
+    const struct stat old = statOf("drill1.tkm");
+
+    EXPECT_EQ(lines(runAndReport(u"drill1"_s)).value(1), u"drill1.tkm (20題)を作成しました。"_s);
+    const struct stat now = statOf("drill1.tkm");
+    EXPECT_NE(now.st_ino, old.st_ino); // replaced, by rename
+    EXPECT_EQ(now.st_mode, old.st_mode);
+    EXPECT_EQ(attribute("drill1.tkm", "system.posix_acl_access"), acl);
+    EXPECT_EQ(attribute("drill1.tkm", "user.class"), "2-B");
+
+    // A file without a list does not get the folder's default one.
+    const QByteArray folderDefault = aclGivingNobodyRead();
+    ASSERT_EQ(::setxattr(".", "system.posix_acl_default", folderDefault.constData(),
+                         size_t(folderDefault.size()), 0),
+              0);
+    ASSERT_TRUE(TempWorkDir::write(u"plain.tkm"_s, oldDrill));
+    ASSERT_EQ(::removexattr("plain.tkm", "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod("plain.tkm", 0640), 0);
+    EXPECT_EQ(lines(runAndReport(u"plain"_s)).value(0), u"Created"_s);
+    EXPECT_EQ(attribute("plain.tkm", "system.posix_acl_access"), QByteArray());
+    EXPECT_EQ(statOf("plain.tkm").st_mode & 07777, 0640u);
+}
+
+TEST_F(PosixFaultTest, AnInterruptedSaveLeavesNoFileAndEndsAsTheSignalWould)
+{
+    // The signal arrives while the drill is being written, once it is synced
+    // and just before it takes the old file's place; with an unnamed
+    // temporary file and with a named one.  The old file stays, nothing else
+    // is left, and the program ends by the signal, as without the handler.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    const auto before = FolderState::snapshot();
+    using Call = FaultyFileSystem::Call;
+    const QByteArray drill(3 * 1024 * 1024, 'x');
+    for (bool named : {false, true}) {
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            for (Call at : {Call::Write, Call::Replace}) {
+                SCOPED_TRACE(testing::Message()
+                             << "named " << named << ", signal " << signal << ", call " << int(at));
+                const ChildProcess::Result child = ChildProcess::run([&]() -> QByteArray {
+                    ProcessSetup::prepare();
+                    const auto namedSystem = FileSystem::withNamedTemporaries();
+                    FaultyFileSystem disk(Call::None, FileProblem::None,
+                                          named ? *namedSystem : FileSystem::native());
+                    int writes = 0;
+                    disk.before = [&](Call call) {
+                        if (call == at && (call != Call::Write || ++writes == 2))
+                            ::raise(signal);
+                    };
+                    SafeFile file(u"drill1.tkm"_s, disk);
+                    file.open();
+                    for (int i = 0; i < 3; ++i)
+                        file.write(std::string_view(drill.constData(), 1024 * 1024));
+                    file.commit();
+                    return "survived";
+                });
+                EXPECT_FALSE(child.exited);
+                EXPECT_EQ(child.signal, signal);
+                EXPECT_EQ(child.report, QByteArray());
+                EXPECT_EQ(FolderState::snapshot(), before);
+            }
+        }
+    }
+}
+
+TEST_F(PosixFaultTest, AnInterruptionWaitsUntilAFileWrittenOverInPlaceIsWhole)
+{
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+    const ChildProcess::Result child = ChildProcess::run([]() -> QByteArray {
+        ProcessSetup::prepare();
+        FaultyFileSystem disk;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                ::raise(SIGTERM);
+        };
+        const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        return saved.failure ? "failed" : "saved";
+    });
+    EXPECT_EQ(child.signal, SIGTERM);
+    EXPECT_EQ(child.report, QByteArray()); // ended before it could say so
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+}
+
+TEST_F(PosixFaultTest, ASaveTakesAwayOnlyTheTemporaryFilesThatNoLiveSaveHolds)
+{
+    // Left by a killed save: named as a temporary file, the user's, unlocked.
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-killed01"_s, "half a drill"));
+    // A live save's, in another process: locked.
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-livesave"_s, "a drill being written"));
+    const int live = ::open(".tkm-livesave", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+    // Not of the save's making: another name, other names, another user's.
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-notes"_s, "the teacher's notes"));
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-linked01"_s, "the teacher's notes"));
+    ASSERT_EQ(::link(".tkm-linked01", "notes.txt"), 0);
+    if (ChildProcess::isRoot()) {
+        ASSERT_TRUE(TempWorkDir::write(u".tkm-nobodys1"_s, "nobody's drill"));
+        ASSERT_EQ(::chown(".tkm-nobodys1", ChildProcess::unprivilegedUser(), gid_t(-1)), 0);
+    }
+    QStringList expected = TempWorkDir::entries();
+    expected.removeOne(u".tkm-killed01"_s);
+    expected << u"drill1.tkm"_s;
+    expected.sort();
+
+    const ChildProcess::Result child = ChildProcess::run([] { return runAndReport(u"drill1"_s); });
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(lines(child.report).value(0), u"Created"_s);
+    EXPECT_EQ(TempWorkDir::entries(), expected);
+    ::close(live);
+}
+
+TEST_F(PosixFaultTest, AFolderRemovedDuringTheSaveIsNamed)
+{
+    using Call = FaultyFileSystem::Call;
+    for (bool named : {false, true}) {
+        for (Call at : {Call::CreateTemporary, Call::Sync, Call::Replace}) {
+            SCOPED_TRACE(testing::Message() << "named " << named << ", call " << int(at));
+            ASSERT_TRUE(QDir().mkdir(u"gone"_s));
+            ASSERT_TRUE(TempWorkDir::write(u"gone/s.pdf"_s, "last week's sheet"));
+            const auto namedSystem = FileSystem::withNamedTemporaries();
+            FaultyFileSystem disk(Call::None, FileProblem::None,
+                                  named ? *namedSystem : FileSystem::native());
+            disk.before = [&](Call call) {
+                if (call == at)
+                    QDir(u"gone"_s).removeRecursively();
+            };
+            const SaveResult saved = SafeFile::save(u"gone/s.pdf"_s, "%PDF", disk);
+            ASSERT_TRUE(saved.failure);
+            EXPECT_EQ(saved.failure->reason, u"フォルダ「gone」が見つかりません。"_s);
+            EXPECT_EQ(TempWorkDir::entries(), QStringList());
+        }
+    }
+}
+
+TEST_F(PosixFaultTest, TheReaderRefusesSpecialFilesWithoutWaitingOnThem)
+{
+    // A named pipe that nobody writes would block an open, or a read, for
+    // ever: the child is given ten seconds.
+    ASSERT_EQ(::mkfifo("pipe.tkm", 0644), 0);
+    ASSERT_TRUE(makeSymlink("pipe.tkm", "link.tkm"));
+    const ChildProcess::Result child = ChildProcess::run([] {
+        ::alarm(10);
+        QStringList refusals;
+        for (const QString &name : {u"pipe.tkm"_s, u"link.tkm"_s, u"/dev/null"_s}) {
+            const auto result = DrillFileReader::readFile(name);
+            const auto *refusal = std::get_if<DrillFileReader::Refusal>(&result);
+            refusals << (refusal ? refusal->message() : u"read"_s);
+        }
+        return refusals.join(u'\n').toUtf8();
+    });
+    ASSERT_TRUE(child.exited) << "the reader waited on the pipe";
+    EXPECT_EQ(lines(child.report),
+              QStringList({u"「pipe.tkm」は普通のファイルではないため、読みません。"_s,
+                           u"「link.tkm」は普通のファイルではないため、読みません。"_s,
+                           u"「/dev/null」は普通のファイルではないため、読みません。"_s}));
 }

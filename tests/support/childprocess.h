@@ -19,6 +19,7 @@ namespace ChildProcess {
 struct Result
 {
     bool exited = false; // ended by _exit rather than by a signal
+    int signal = 0;      // the signal that ended it, if one did
     QByteArray report;   // what the body returned
 };
 
@@ -75,8 +76,10 @@ inline Result run(const std::function<QByteArray()> &body, bool unprivileged = f
         result.report.append(buffer, n);
     ::close(channel[0]);
     int status = 0;
-    if (::waitpid(child, &status, 0) == child)
+    if (::waitpid(child, &status, 0) == child) {
         result.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
     return result;
 }
 
