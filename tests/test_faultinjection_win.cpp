@@ -1,16 +1,20 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The refusal that Windows makes its own way: an old drill marked read-only
-// (test_faultinjection_posix.cpp has POSIX's permissions; a folder that may
-// not be written needs an access control list, which Wine does not keep).
+// What Windows does its own way: an old drill marked read-only (test_faultinjection_posix.cpp
+// has POSIX's permissions; a folder that may not be written needs an access
+// control list, which Wine does not keep), the marks of the temporary file,
+// the temporary files that killed saves left, and devices that the reader
+// would wait on.
 
 #include "drillfilereader.h"
 #include "generationrun.h"
 #include "randomsource.h"
+#include "safefile.h"
 
 #include "drillproblems.h"
 #include "fakewindow.h"
+#include "faultyfilesystem.h"
 #include "folderstate.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -22,6 +26,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const wchar_t *wide(const QString &path)
+{
+    return reinterpret_cast<const wchar_t *>(path.utf16());
+}
 
 bool setReadOnly(const QString &fileName, bool readOnly)
 {
@@ -55,4 +64,71 @@ TEST(WindowsFaults, AReadOnlyFileIsKept)
     ASSERT_TRUE(setReadOnly(u"drill1.tkm"_s, false));
     ASSERT_TRUE(run.run().created());
     EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 20);
+}
+
+TEST(WindowsFaults, TheTemporaryFileIsHiddenAndTemporaryUntilItTakesItsPlace)
+{
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists);
+        if (exists)
+            ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+        FaultyFileSystem disk;
+        DWORD whileWritten = 0;
+        disk.before = [&](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Write)
+                whileWritten = GetFileAttributesW(wide(disk.temporaries.value(0)));
+        };
+        ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "the new drill", disk).failure, std::nullopt);
+        const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+        EXPECT_EQ(whileWritten & marks, marks);
+        EXPECT_EQ(GetFileAttributesW(L"drill1.tkm") & marks, 0u);
+        EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+    }
+}
+
+TEST(WindowsFaults, ASaveTakesAwayOnlyTheTemporaryFilesThatNothingHolds)
+{
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Hidden, temporary, of the save's own naming, written a while ago.
+    auto leave = [](const QString &name, DWORD attributes, int minutesAgo) {
+        const HANDLE file =
+            CreateFileW(wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "half a drill", 12, &written, nullptr);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER then{{now.dwLowDateTime, now.dwHighDateTime}};
+        then.QuadPart -= quint64(minutesAgo) * 60 * 10'000'000;
+        const FILETIME written_at{then.LowPart, then.HighPart};
+        SetFileTime(file, nullptr, nullptr, &written_at);
+        return file;
+    };
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+    CloseHandle(leave(u".tkm-killed01"_s, marks, 5));
+    CloseHandle(leave(u".tkm-justnow1"_s, marks, 0)); // its save may be about to rename it
+    const HANDLE live = leave(u".tkm-livesave"_s, marks, 5);
+    CloseHandle(leave(u".tkm-visible1"_s, FILE_ATTRIBUTE_NORMAL, 5)); // not made by a save
+    CloseHandle(leave(u".tkm-notes"_s, marks, 5));
+
+    ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "the new drill").failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u".tkm-justnow1"_s, u".tkm-livesave"_s, u".tkm-notes"_s,
+                           u".tkm-visible1"_s, u"drill1.tkm"_s}));
+    CloseHandle(live);
+}
+
+TEST(WindowsFaults, TheReaderRefusesDevicesWithoutWaitingOnThem)
+{
+    // CONIN$ would wait for the keyboard, CON and COM¹ reach a device.
+    for (const QString &name : {u"CONIN$"_s, u"con"_s, u"COM¹.tkm"_s, u"sub\\NUL.tkm"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const DrillFileReader::Result result = DrillFileReader::readFile(name);
+        const auto *refusal = std::get_if<DrillFileReader::Refusal>(&result);
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_EQ(refusal->message(),
+                  u"「"_s + name + u"」は普通のファイルではないため、読みません。"_s);
+    }
 }
