@@ -5,7 +5,8 @@
 // WriteConsoleW, whatever its code page.  Output redirected to a pipe or a
 // file is read in the console's code page (what cmd's type and PowerShell's
 // decoding of a program's output assume; 932 on Japanese Windows) or, with
-// no console at all, the system's ANSI code page, with CR LF line ends.
+// no console at all, the system's ANSI code page, with CR LF line ends; what
+// the code page lacks is escaped (inCodePage).
 
 #include "consoleoutput.h"
 
@@ -29,13 +30,32 @@ bool writeAll(HANDLE handle, const char *bytes, qsizetype size)
     return true;
 }
 
+// The text in the code page.  A character that the code page lacks is shown
+// as <U+00B9>, never mapped to a look-alike ("best fit"), which could be
+// another file's name: COM¹.tkm is not COM1.tkm.  "<" and ">" can be in no
+// Windows file name, so what is shown is never the name of another file.
 QByteArray inCodePage(const QString &text, UINT codePage)
 {
-    const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16());
-    const int length = int(text.size());
-    const int size = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    QByteArray bytes(size, Qt::Uninitialized);
-    WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), size, nullptr, nullptr);
+    if (codePage == CP_UTF8)
+        return text.toUtf8(); // every character is there
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const auto *wide = reinterpret_cast<const wchar_t *>(text.utf16() + i);
+        char converted[8];
+        BOOL lacked = FALSE;
+        const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, int(units),
+                                             converted, int(sizeof converted), nullptr, &lacked);
+        const char32_t character =
+            units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (size > 0 && !lacked)
+            bytes.append(converted, size);
+        else
+            bytes += "<U+" +
+                     QByteArray::number(quint32(character), 16).toUpper().rightJustified(4, '0') +
+                     ">";
+        i += units;
+    }
     return bytes;
 }
 

@@ -313,9 +313,10 @@ public:
         GetSystemTimeAsFileTime(&now);
         do {
             const QString name = QString::fromWCharArray(found.cFileName);
-            const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
-            // A live save's file is open, and may not be deleted while it is.
-            if (isTemporaryName(name) && (found.dwFileAttributes & marks) == marks &&
+            // Hidden, as the save made it (not every file system keeps the
+            // temporary mark as well); a live save's file is open, and may
+            // not be deleted while it is.
+            if (isTemporaryName(name) && (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
                 !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 ticks(now) - ticks(found.ftLastWriteTime) > abandonedAfter100ns)
                 DeleteFileW(wide(folder + u'\\' + name));

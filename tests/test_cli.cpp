@@ -457,6 +457,10 @@ void TestCli::messagesAreInThePlatformsEncoding()
     QCOMPARE(created.outBytes, expected("created.txt"));
     const Result refused = cli({u"--distinct"_s, u"ones"_s, u"5"_s, u"1"_s});
     QCOMPARE(refused.errBytes, expected("refused.txt"));
+    // A character that the code page lacks is not shown as a look-alike
+    // (x1.tkm would be another file): Windows' code page 932 has no ¹.
+    const Result unshown = cli({u"--seed"_s, u"42"_s, u"x¹"_s, u"2"_s, u"9"_s});
+    QCOMPARE(unshown.outBytes, expected("unshown.txt"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -27,7 +27,7 @@ TEST(FileNames, NamesThatWindowsRefusesAreReportedAndTouchNothing)
     ASSERT_TRUE(TempWorkDir::write(u"a.tkm"_s, "the teacher's drill"));
     const auto before = FolderState::snapshot();
     const QString badCharacters = u"ファイル名に使えない文字があります。"_s;
-    auto device = [](const QString &name) {
+    auto device = [](const QString &name) -> QString {
         return u"「"_s + name +
                u".tkm」は Windows が装置に使う名前のため、ファイル名にできません。"_s;
     };
