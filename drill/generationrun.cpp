@@ -94,17 +94,20 @@ RunResult GenerationRun::run(const RunOptions &options)
         result.outcome = RunOutcome::Created;
         result.warning = file.result().warning;
         result.lines = {{RunLine::Kind::Outcome, SaveMessages::created(name)}};
-        // Written over the old file rather than replacing it: how, and why.
+        // What to know of the file (written over the old one in place, or
+        // perhaps not for good) takes the place of the hints: the status
+        // area has three lines above the buttons.
         if (!file.result().inPlace.isEmpty())
             result.lines << RunLine{RunLine::Kind::Detail, file.result().inPlace};
-        result.lines
-            << (result.warning.isEmpty()
-                    ? RunLine{RunLine::Kind::WindowHint,
-                              QStringLiteral(
-                                  "続けて作成するときは［クリア］をクリックしてください。")}
-                    : RunLine{RunLine::Kind::Warning, result.warning});
-        result.lines << RunLine{RunLine::Kind::WindowHint,
-                                QStringLiteral("終わるときは［終了］をクリックしてください。")};
+        if (!result.warning.isEmpty())
+            result.lines << RunLine{RunLine::Kind::Warning, result.warning};
+        if (result.lines.size() == 1)
+            result.lines << RunLine{
+                RunLine::Kind::WindowHint,
+                QStringLiteral("続けて作成するときは［クリア］をクリックしてください。")};
+        if (result.lines.size() == 2)
+            result.lines << RunLine{RunLine::Kind::WindowHint,
+                                    QStringLiteral("終わるときは［終了］をクリックしてください。")};
     }
     showStatus(result.lines);
     return result;

@@ -3,8 +3,9 @@
 
 // tkmmaker-cli at the edges that POSIX systems have: a disk whose sync fails
 // (the real binary under strace's fault injection), a file-size limit, an
-// argument that is not text, an output pipe that was closed; and a worksheet
-// made without a display, by a command that loads QtGui only then.
+// argument that is not text, an output pipe that was closed, a named pipe to
+// read; and a worksheet made without a display, by a command that loads QtGui
+// only then.
 
 #include "tempworkdir.h"
 
@@ -15,6 +16,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,8 @@ private slots:
     void argumentsThatAreNotTextAreRefused();
     void aClosedOutputPipeEndsTheProgramCleanly();
     void aPdfThatCannotBeWrittenKeepsTheOldOne();
+    void everyWarningOfEverySaveIsSaid();
+    void aNamedPipeIsRefusedWithoutWaitingOnIt();
     void aPdfNeedsNoDisplayAndADrillNothingOfQtGui();
     void withoutItsModuleTheCommandSaysSo();
 
@@ -162,6 +166,48 @@ void TestCliPosix::aPdfThatCannotBeWrittenKeepsTheOldOne()
     QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), old);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"drill.tkm"_s, u"sheet.pdf"_s}));
 }
+void TestCliPosix::everyWarningOfEverySaveIsSaid()
+{
+    // The folder's sync fails (fsync of the folder; the files' own syncs are
+    // fdatasync): the drill's warning and the PDF's reach the user.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    if (run(strace, {u"-o"_s, u"/dev/null"_s, u"true"_s}).exitCode != 0)
+        QSKIP("strace may not trace here");
+    const QString mayBeLost = u"記録を確認できず、停電で失われるおそれがあります。\n"_s;
+    const QString made = u"drill.tkm (3題)を作成しました。\n"
+                         u"sheet.pdf (問題と解答の PDF)を作成しました。\n"_s;
+    const Result unsynced =
+        run(strace, {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s, u"inject=fsync:error=EIO"_s, cli,
+                     u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s});
+    QCOMPARE(unsynced.exitCode, 0);
+    QCOMPARE(unsynced.out, made);
+    QCOMPARE(unsynced.err, mayBeLost + mayBeLost);
+
+    // A PDF with a second name is written over in place, and the command says so.
+    QCOMPARE(::link("sheet.pdf", "also.pdf"), 0);
+    const Result inPlace = run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s});
+    QCOMPARE(inPlace.exitCode, 0);
+    QCOMPARE(inPlace.out, made);
+    QCOMPARE(
+        inPlace.err,
+        u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。\n"_s);
+    QCOMPARE(TempWorkDir::read(u"also.pdf"_s), TempWorkDir::read(u"sheet.pdf"_s));
+}
+
+void TestCliPosix::aNamedPipeIsRefusedWithoutWaitingOnIt()
+{
+    QCOMPARE(::mkfifo("pipe.tkm", 0644), 0);
+    const Result result = run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"--from"_s, u"pipe.tkm"_s});
+    QVERIFY2(result.exited, "the command waited on the pipe");
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, u"pipe.tkm を読めませんでした。\n"
+                         u"「pipe.tkm」は普通のファイルではないため、読みません。\n"
+                         u"ファイルは作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"pipe.tkm"_s});
+}
+
 void TestCliPosix::aPdfNeedsNoDisplayAndADrillNothingOfQtGui()
 {
     // A platform that needs a display, and no display: --pdf must not use it.

@@ -267,3 +267,36 @@ TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailur
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
 }
+
+TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)
+{
+    // The status area has three lines: what the save did takes the hints' place.
+    const QString note =
+        u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s;
+    const QString mayBeLost = u"記録を確認できず、停電で失われるおそれがあります。"_s;
+    using Call = FaultyFileSystem::Call;
+    // clang-format off
+    const struct {
+        Call failing;
+        QStringList lines;
+    } cases[] = {
+        {Call::None, {u"drill1.tkm (3題)を作成しました。"_s, note,
+                      u"終わるときは［終了］をクリックしてください。"_s}},
+        {Call::Close, {u"drill1.tkm (3題)を作成しました。"_s, note, mayBeLost}},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.failing));
+        FakeWindow window(u"drill1"_s, u"3"_s, u"9"_s);
+        RandomSource source;
+        FaultyFileSystem disk(c.failing);
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        GenerationRun run(window, source, disk);
+        const RunResult result = run.run();
+        ASSERT_TRUE(result.created());
+        EXPECT_EQ(window.statusTexts(), c.lines);
+        EXPECT_EQ(result.texts(), c.lines);
+        EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 3);
+        EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+    }
+}

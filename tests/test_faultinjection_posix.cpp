@@ -346,7 +346,6 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
         ASSERT_TRUE(child.exited);
         EXPECT_EQ(lines(child.report),
                   QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note,
-                               u"続けて作成するときは［クリア］をクリックしてください。"_s,
                                u"終わるときは［終了］をクリックしてください。"_s}));
         const struct stat now = statOf(path.constData());
         EXPECT_EQ(now.st_ino, old.st_ino);
