@@ -46,42 +46,53 @@ struct SaveResult
 // the target's folder, are synced, and only then take the target's place in
 // one step; a failure at any step leaves the old file as it was, removes the
 // temporary file, closes every handle and says why in Japanese.  An
-// interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C or a closed console on
-// Windows) removes the temporary file and ends the program as it would have
-// (InterruptCleanup).
+// interruption removes the temporary file and ends the program as it would
+// have (InterruptCleanup; ProcessSetup::prepare() installs it).
 //   Linux: the temporary file has no name (O_TMPFILE) until it is synced; it
-//     is then linked to the target's name, or to a name of its own and
-//     renamed over the old file, so that even a killed run leaves nothing
-//     but in that instant.  The folder is synced after the rename.
-//   POSIX, and Linux on a file system without unnamed files: a named file
-//     (".tkm-" and eight letters), locked while its save lives; a later save
-//     in the folder takes away those whose lock is free.
-//   On both the old file's mode, access control list and user.* extended
-//     attributes, and where allowed its owner and group, are carried over;
-//     links are followed only where the kernel's rule for protected links
-//     would follow them; special files are refused.
+//     is then linked through /proc/self/fd to the target's name, or to a name
+//     of its own and renamed over the old file, so that a killed run leaves
+//     nothing but in the instant between that link and the rename.  The
+//     folder is synced after the rename.
+//   Other POSIX systems, and Linux on a file system without unnamed files
+//     (FAT, or where /proc is missing): a named file (".tkm-" and eight
+//     letters), locked (flock) from its making until it is in place; a later
+//     save in the folder removes those that are the user's, have one name and
+//     whose lock is free, as the lock dies with the process that held it.
+//     That also takes away what the Linux instant above left.
+//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; the
+//     old file's mode, access control list and user.* extended attributes,
+//     and its owner and group, are carried over; links are followed only where
+//     the kernel's rule for protected links would follow them; special files
+//     are refused.
 //   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
 //     write-through for a new name), which keeps the old file's attributes
-//     and permissions; the temporary file is hidden and marked temporary
-//     while it is written, and open so that nothing else may remove it; a
-//     later save takes away those that no program holds and that were last
-//     written more than a minute ago.  The folder's entry is left to NTFS,
-//     which journals it.
+//     and permissions.  The temporary file is hidden and marked temporary
+//     while it is written (Wine keeps the hidden mark alone), and open shared
+//     with nobody, so that no other program can remove it; Ctrl+C, Ctrl+Break
+//     and the closing of the console or the session have it deleted; a later
+//     save removes the hidden ones of its naming that nothing holds and that
+//     were last written more than a minute ago (not the one in the instant
+//     between its close and its rename).  The folder's entry is left to
+//     NTFS, which journals it.
 //
 // The other path, where a new file would not keep what the old one has (an
-// owner or group the user cannot give it, other names through hard links, a
-// folder that may not be written): the old file is written over in place.
-// Its old bytes are kept first (in memory, and synced to NAME~ beside it
-// where the folder allows); the new bytes are written, synced and read back;
-// on any failure the old bytes are written back.  Interruptions wait until
-// the file is whole again.  SaveResult::inPlace says that this was done.
+// owner or group the user cannot give a new file, as in a shared folder with
+// the setgid or the sticky bit; other names through hard links; a folder
+// that may not be written): the old file is written over in place.  Its old
+// bytes are read first and kept in memory, and synced to NAME~ beside it
+// where the folder allows; the new bytes, which wait in memory until the
+// commit, are written, synced and read back; on any failure the old bytes
+// are written back.  Interruptions wait until the file is whole again.
+// SaveResult::inPlace says that this was done; a failure whose old bytes
+// could not be put back says where NAME~ is.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the
 // folder with the old file (SaveResult::warning says so when the folder could
 // not be synced); a crash or a power cut while a file is written over in place
 // can leave it half written, with the old bytes in NAME~ where the folder
-// allowed one.
+// allowed one; SIGKILL leaves a named temporary file (on Windows, a killed
+// process its hidden one) for a later save to remove.
 class SafeFile : public ByteSink
 {
 public:
