@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const DrillContent &content = std::get<DrillContent>(result);
-    if (content.problems.size() > 32767 ||
+    // No file that is taken is larger than the bound the reader reads to.
+    if (content.problems.size() > 32767 || bytes.size() > DrillFileReader::largestFileBytes() ||
         bytes.count("\r\n") != 20 + 8 * content.problems.size() || !bytes.endsWith("\r\n"))
         std::abort();
     for (const DrillProblem &problem : content.problems)

@@ -18,8 +18,8 @@
 // misses a file that exists and never removes one that is not the save's.
 namespace InterruptCleanup {
 
-// Holds interruptions off on this thread for its life (on Windows, from the
-// handler's thread): what happens meanwhile is handled once it ends.
+// Holds interruptions off for its life, on whichever thread they arrive: one
+// that comes meanwhile is handled once the Hold ends.
 class Hold
 {
 public:

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The handler is a signal handler: it only reads the pending, unlinks and
-// raises the signal again, all of which are safe there.  A slot is an atomic
-// state and a name that is written only while the slot is reserved, so the
-// handler, on any thread, reads a name whole or not at all.
+// The handler is a signal handler: it only reads the slots and atomics,
+// unlinks, and raises the signal again, all of which are safe there.  A slot
+// is an atomic state and a name that is written only while the slot is
+// reserved, so the handler reads a name whole or not at all.  A signal that
+// comes during a Hold, on whichever thread it is delivered, is kept and
+// raised again when the Hold ends.
 
 #include "interruptcleanup.h"
 
@@ -15,7 +17,6 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -43,21 +44,26 @@ sigset_t interruptionSet()
 }
 
 thread_local int holds = 0;
-thread_local sigset_t maskBeforeHold;
+std::atomic<int> holding{0};    // Holds on any thread
+std::atomic<int> heldSignal{0}; // what came during one
 
 extern "C" void onInterruption(int signal)
 {
     const int savedErrno = errno;
+    heldSignal.store(signal);
+    if (holding.load() > 0) {
+        errno = savedErrno;
+        return; // raised again when the Hold ends
+    }
+    heldSignal.store(0);
     for (Slot &slot : pending) {
-        // Reserved by another thread, which is making the file right now.
-        while (slot.state.load() == Reserved) {
-        }
         int expected = Published;
         if (slot.state.compare_exchange_strong(expected, Removing))
             ::unlink(slot.path);
     }
-    // The handler was reset to the default action as it was entered: raised
-    // again, the signal ends the program once the handler returns.
+    // With the default action, the signal raised again ends the program once
+    // the handler returns, as it would have without one.
+    ::signal(signal, SIG_DFL);
     ::raise(signal);
     errno = savedErrno;
 }
@@ -66,16 +72,17 @@ extern "C" void onInterruption(int signal)
 
 InterruptCleanup::Hold::Hold()
 {
-    if (holds++ == 0) {
-        const sigset_t set = interruptionSet();
-        pthread_sigmask(SIG_BLOCK, &set, &maskBeforeHold);
-    }
+    if (holds++ == 0)
+        holding.fetch_add(1);
 }
 
 InterruptCleanup::Hold::~Hold()
 {
-    if (--holds == 0)
-        pthread_sigmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+    if (--holds > 0)
+        return;
+    holding.fetch_sub(1);
+    if (const int signal = heldSignal.exchange(0); signal != 0 && holding.load() == 0)
+        ::raise(signal);
 }
 
 void InterruptCleanup::install()
@@ -89,7 +96,7 @@ void InterruptCleanup::install()
         // The other interruptions wait while the handler runs, so that none
         // ends the program halfway through the cleanup.
         action.sa_mask = interruptionSet();
-        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        action.sa_flags = SA_RESTART;
         ::sigaction(signal, &action, nullptr);
     }
 }
