@@ -9,6 +9,7 @@
 
 #include "drillfilereader.h"
 #include "generationrun.h"
+#include "processsetup.h"
 #include "randomsource.h"
 #include "safefile.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
@@ -137,4 +139,51 @@ TEST(WindowsFaults, TheReaderRefusesDevicesWithoutWaitingOnThem)
         EXPECT_EQ(refusal->message(),
                   u"「"_s + name + u"」は普通のファイルではないため、読みません。"_s);
     }
+}
+
+TEST(WindowsFaults, CtrlCDeletesTheTemporaryFileOfASaveUnderWay)
+{
+    // The test runs itself again, with a console of its own, where Ctrl+C is
+    // pressed while the drill is written.
+    if (qEnvironmentVariableIsSet("TKM_TEST_CTRL_C")) {
+        ProcessSetup::prepare();
+        FaultyFileSystem disk;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Write) {
+                GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+                Sleep(INFINITE); // the program ends on the handler's thread
+            }
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill", disk);
+        return;
+    }
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    std::wstring command =
+        L"\"" + std::wstring(program) +
+        L"\" --gtest_filter=WindowsFaults.CtrlCDeletesTheTemporaryFileOfASaveUnderWay";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    SetEnvironmentVariableW(L"TKM_TEST_CTRL_C", L"1");
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                        CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(L"TKM_TEST_CTRL_C", nullptr);
+    ASSERT_TRUE(started);
+    const bool ended = WaitForSingleObject(child.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(child.hProcess, 1);
+    DWORD status = 0;
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_TRUE(ended) << "Ctrl+C did not end the save";
+    // Windows' own handler ends the program as Ctrl+C does; Wine's with 0.
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+    EXPECT_EQ(status, wine ? 0 : DWORD(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "last week's drill");
 }
