@@ -141,6 +141,24 @@ TEST(WindowsFaults, TheReaderRefusesDevicesWithoutWaitingOnThem)
     }
 }
 
+TEST(WindowsFaults, ADrillWithASecondNameIsWrittenOverInPlace)
+{
+    // ReplaceFileW would give the name a new file and leave the other name
+    // with the old drill.
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+    if (!CreateHardLinkW(L"other.tkm", L"drill1.tkm", nullptr))
+        GTEST_SKIP() << "this file system has no hard links";
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill");
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(
+        saved.inPlace,
+        u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s);
+    EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "the new drill");
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+}
+
 TEST(WindowsFaults, CtrlCDeletesTheTemporaryFileOfASaveUnderWay)
 {
     // The test runs itself again, with a console of its own, where Ctrl+C is
