@@ -14,10 +14,10 @@
 
 namespace {
 
-QString outOfRange(const QString &box, double value)
+QString outOfRange(const QString &box, const DecimalNumber &value)
 {
-    return box +
-           (value > 0 ? QStringLiteral("が大きすぎます。") : QStringLiteral("が小さすぎます。"));
+    return box + (value.negative ? QStringLiteral("が小さすぎます。")
+                                 : QStringLiteral("が大きすぎます。"));
 }
 
 } // namespace
@@ -39,8 +39,8 @@ RunResult GenerationRun::run(const RunOptions &options)
     m_window.clearStatus();
 
     m_state.fileName = m_window.nameText();
-    const double countValue = numericValue(m_window.numberText());
-    const double difficultyValue = numericValue(m_window.nanidoText());
+    const DecimalNumber countValue = numericValue(m_window.numberText());
+    const DecimalNumber difficultyValue = numericValue(m_window.nanidoText());
     m_state.fileName += u".tkm";
 
     const QString range = QStringLiteral("-32768 から 32767 までの数を入れてください。");

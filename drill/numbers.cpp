@@ -3,34 +3,11 @@
 
 #include "numbers.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <limits>
 #include <string>
-
-double roundHalfToEven(double value)
-{
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction < 0.5)
-        return below;
-    if (fraction > 0.5)
-        return below + 1;
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1;
-}
-
-std::optional<qint16> toInt16(double value)
-{
-    const double rounded = roundHalfToEven(value);
-    if (!(rounded >= std::numeric_limits<qint16>::min() &&
-          rounded <= std::numeric_limits<qint16>::max()))
-        return std::nullopt;
-    return qint16(rounded);
-}
 
 namespace {
 
@@ -64,46 +41,58 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the fraction takes the magnitude `whole` up to the next integer.
+// Without trailing zeros, a fraction of exactly one half is the digit 5 alone.
+bool roundsUp(const std::string &fraction, int whole)
+{
+    if (fraction.empty())
+        return false;
+    if (fraction.front() != '5')
+        return fraction.front() > '5';
+    return fraction.size() > 1 || whole % 2 == 1;
+}
+
 } // namespace
 
-double numericValue(QStringView text)
+DecimalNumber numericValue(QStringView text)
 {
     qsizetype next = 0;
     auto peek = [&] { return next < text.size() ? numberCharacter(text[next]) : char(0); };
 
-    bool negative = false;
+    DecimalNumber number;
     if (peek() == '+' || peek() == '-') {
-        negative = peek() == '-';
+        number.negative = peek() == '-';
         ++next;
     }
+    if (!isDigit(peek()))
+        return {};
+    for (; isDigit(peek()); ++next)
+        if (!number.wholeDigits.empty() || peek() != '0')
+            number.wholeDigits += peek();
+    if (peek() == '.')
+        for (++next; isDigit(peek()); ++next)
+            number.fractionDigits += peek();
+    while (!number.fractionDigits.empty() && number.fractionDigits.back() == '0')
+        number.fractionDigits.pop_back();
+    if (number.wholeDigits.empty() && number.fractionDigits.empty())
+        number.negative = false;
+    return number;
+}
 
-    std::string digits; // the number without its sign, in ASCII
-    bool integerPartIsZero = true;
-    while (isDigit(peek())) {
-        integerPartIsZero = integerPartIsZero && peek() == '0';
-        digits += peek();
-        ++next;
-    }
-    if (peek() == '.') {
-        digits += '.';
-        ++next;
-        while (isDigit(peek())) {
-            digits += peek();
-            ++next;
-        }
-    }
-    if (digits.empty() || digits == ".")
-        return 0.0;
-
-    // Qt's reading of a number in the C locale, which every platform's Qt has
-    // (std::from_chars for double is missing from some C++ libraries).  The
-    // digits are always a number, so a failure means beyond a double's range:
-    // too large for one, or too small to be anything but 0.
-    bool inRange = false;
-    double magnitude = QByteArrayView(digits.data(), qsizetype(digits.size())).toDouble(&inRange);
-    if (!inRange)
-        magnitude = integerPartIsZero ? 0.0 : std::numeric_limits<double>::infinity();
-    return negative ? -magnitude : magnitude;
+std::optional<qint16> toInt16(const DecimalNumber &number)
+{
+    // Six whole digits are at least 100000, outside 16 bits however it rounds.
+    if (number.wholeDigits.size() > 5)
+        return std::nullopt;
+    int magnitude = 0;
+    for (const char digit : number.wholeDigits)
+        magnitude = 10 * magnitude + (digit - '0');
+    if (roundsUp(number.fractionDigits, magnitude))
+        ++magnitude;
+    const int value = number.negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(value);
 }
 
 namespace {

@@ -283,25 +283,29 @@ TEST_F(GenerationRunTest, ASecondRunReplacesTheWholeFile)
 TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
 {
     const QByteArray old = "the teacher's earlier drill\r\n";
+    const QString nines(400, u'9');
     // clang-format off
     const struct {
-        const char16_t *number;
-        const char16_t *nanido;
+        QString number;
+        QString nanido;
         RunOutcome outcome;
         const char16_t *firstLine;
     } cases[] = {
-        {u"40000", u"9", RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
-        {u"32767.5", u"9", RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
-        {u"-32769", u"9", RunOutcome::CountOutOfRange, u"問題数が小さすぎます。"},
-        {u"20", u"99999", RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。"},
-        {u"20", u"－４００００", RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
+        {u"40000"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
+        {u"32767.5"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
+        {u"-32769"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が小さすぎます。"},
+        {u"20"_s, u"99999"_s, RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。"},
+        {u"20"_s, u"－４００００"_s, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
+        {nines, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
+        {u"20"_s, u'-' + nines, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
+        {u"-32768.50000000000000000001"_s, u"9"_s, RunOutcome::CountOutOfRange,
+         u"問題数が小さすぎます。"},
     };
     // clang-format on
     for (const auto &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.number).toStdString() + " " +
-                     QString::fromUtf16(c.nanido).toStdString());
+        SCOPED_TRACE(c.number.left(40).toStdString() + " " + c.nanido.left(40).toStdString());
         ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, old));
-        FakeWindow window(u"drill1"_s, QString::fromUtf16(c.number), QString::fromUtf16(c.nanido));
+        FakeWindow window(u"drill1"_s, c.number, c.nanido);
         ScriptedSource source({0.5});
         GenerationRun run(window, source);
 
