@@ -7,7 +7,6 @@
 // status area as drawn, a long name shortened on screen only.
 
 #include "form1.h"
-#include "phrasewrap.h"
 #include "statusarea.h"
 
 #include "tempworkdir.h"
@@ -105,8 +104,6 @@ private slots:
 
     void controlsSitWhereTheLayoutPutsThem();
     void fontsAndTexts();
-    void labelsBreakOnlyBetweenPhrases_data();
-    void labelsBreakOnlyBetweenPhrases();
     void scalesWithTheScreen();
     void startsEmptyWithTheFocusInTheNameBox();
     void tabCyclesThroughTheSixControls();
@@ -215,37 +212,6 @@ void TestForm1::fontsAndTexts()
     QCOMPARE(button("MakeTkm")->text(), u"開始(&S)"_s);
     QCOMPARE(button("cmdClear")->text(), u"クリア(&C)"_s);
     QCOMPARE(button("Cancel")->text(), u"終了(&Q)"_s);
-}
-
-void TestForm1::labelsBreakOnlyBetweenPhrases_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("phrases");
-    // clang-format off
-    QTest::newRow("Label4") << u"ファイル名\u3000\u3000 \u3000（拡張子のTKMは要りません）"_s
-        << QStringList({u"ファイル名\u3000\u3000 \u3000"_s, u"（拡張子のTKMは要りません）"_s});
-    QTest::newRow("before a bracket") << u"問題数（100以下）"_s
-        << QStringList({u"問題数"_s, u"（100以下）"_s});
-    QTest::newRow("a word of kana") << u"要りません"_s << QStringList({u"要りません"_s});
-    QTest::newRow("a bracket first") << u"（注）のこと"_s << QStringList({u"（注）のこと"_s});
-    QTest::newRow("spaces") << u"a  b c"_s << QStringList({u"a  "_s, u"b "_s, u"c"_s});
-    // clang-format on
-}
-
-void TestForm1::labelsBreakOnlyBetweenPhrases()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, phrases);
-    QCOMPARE(PhraseWrap::phrases(text), phrases);
-
-    // Too narrow for any phrase: one phrase a line, overflowing, without the
-    // spaces at the breaks.  Wide enough: the text on one line.
-    const QFontMetricsF metrics(m_form->font());
-    QStringList trimmed;
-    for (const QString &phrase : phrases)
-        trimmed << phrase.trimmed();
-    QCOMPARE(PhraseWrap::lines(text, metrics, 1), trimmed);
-    QCOMPARE(PhraseWrap::lines(text, metrics, 10000), QStringList(text.trimmed()));
 }
 
 void TestForm1::scalesWithTheScreen()

@@ -37,9 +37,15 @@ QFont atSize(QFont font, double points)
     return font;
 }
 
-// The status lines lie between the last box and the buttons.
-constexpr int statusTopTwips = GenerationRun::statusFirstY;
-constexpr int buttonsTopTwips = 4920;
+// The window's own positions, in twips of the client area.  The status
+// area lies between the last box and the buttons; the window's own lines
+// (after 開く) go where the run puts its lines.
+constexpr int statusLeft = 1000;
+constexpr int statusTop = 4000;
+constexpr int statusLineStep = 250;
+constexpr int buttonsTop = 4920;
+constexpr int buttonWidth = 1215;
+constexpr int buttonHeight = 495;
 
 } // namespace
 
@@ -64,8 +70,10 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
     setFixedSize(size());
     m_menuBar->setGeometry(0, 0, width(), m_clientTop);
 
-    addLabel("Label3", QStringLiteral("TKM自動作成"), {2520, 360, 1815, 375}, 14.25, false);
-    addLabel("Label2", QStringLiteral("正の数・負の数の加法"), {2040, 960, 2535, 255}, 12, false);
+    addLabel("Label3", QStringLiteral("TKM自動作成"), {2520, 360, 1815, 375}, 14.25,
+             LabelSize::Fixed);
+    addLabel("Label2", QStringLiteral("正の数・負の数の加法"), {2040, 960, 2535, 255}, 12,
+             LabelSize::Fixed);
 
     // ファイル名, two ideographic spaces, a space, six ideographic spaces, then
     // the note in full-width parentheses: it wraps onto a line of its own.
@@ -73,30 +81,30 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
         addLabel("Label4",
                  QStringLiteral("ファイル名\u3000\u3000 \u3000\u3000\u3000\u3000\u3000\u3000"
                                 "（拡張子のTKMは要りません）"),
-                 {840, 2040, 2655, 390}, windowPoints, true);
+                 {840, 2040, 2655, 390}, windowPoints, LabelSize::GrowsToFitText);
     txtName = addTextBox("txtName", {3720, 2040, 2055, 375}, Label4);
 
     QLabel *Label5 = addLabel("Label5", QStringLiteral("問題数（100以下）"), {840, 2880, 2175, 255},
-                              11.25, true);
+                              11.25, LabelSize::GrowsToFitText);
     Number = addTextBox("Number", {3720, 2760, 2055, 375}, Label5);
 
     QLabel *Label6 = addLabel("Label6", QStringLiteral("難易度（絶対値の上限）"),
-                              {840, 3600, 2655, 450}, 11.25, true);
+                              {840, 3600, 2655, 450}, 11.25, LabelSize::GrowsToFitText);
     Nanido = addTextBox("Nanido", {3720, 3480, 2055, 375}, Label6);
 
-    MakeTkm = addButton("MakeTkm", QStringLiteral("開始(&S)"), {1080, 4920, 1215, 495});
-    cmdClear = addButton("cmdClear", QStringLiteral("クリア(&C)"), {2760, 4920, 1215, 495});
-    Cancel = addButton("Cancel", QStringLiteral("終了(&Q)"), {4440, 4920, 1215, 495});
+    MakeTkm = addButton("MakeTkm", QStringLiteral("開始(&S)"), 1080);
+    cmdClear = addButton("cmdClear", QStringLiteral("クリア(&C)"), 2760);
+    Cancel = addButton("Cancel", QStringLiteral("終了(&Q)"), 4440);
 
     // Digits, the minus sign, Tab and Alt+S reach the number boxes at once,
     // also while the input method is on for the name.
     for (QLineEdit *numberBox : {Number, Nanido})
         DirectInput::applyTo(numberBox);
 
-    const int statusTop = Twips::toPixels(statusTopTwips);
-    m_statusArea = new StatusArea(
-        this, QRect(0, statusTop, width(), Twips::toPixels(buttonsTopTwips) - statusTop)
-                  .translated(0, m_clientTop));
+    const int bandTop = Twips::toPixels(statusTop);
+    m_statusArea =
+        new StatusArea(this, QRect(0, bandTop, width(), Twips::toPixels(buttonsTop) - bandTop)
+                                 .translated(0, m_clientTop));
 
     setTabOrder(txtName, Number);
     setTabOrder(Number, Nanido);
@@ -112,14 +120,15 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
 }
 
 QLabel *Form1::addLabel(const char *name, const QString &text, const QRect &twips, double points,
-                        bool growsToFitText)
+                        LabelSize size)
 {
-    QLabel *label = growsToFitText ? new WrappingLabel(text, this) : new QLabel(text, this);
+    const bool grows = size == LabelSize::GrowsToFitText;
+    QLabel *label = grows ? new WrappingLabel(text, this) : new QLabel(text, this);
     label->setObjectName(QLatin1StringView(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QRect geometry = clientRect(twips);
     const QFont nominal = atSize(font(), points);
-    if (growsToFitText) {
+    if (grows) {
         // Keeps its width, wraps between phrases and takes the height of the
         // wrapped text.
         label->setFont(
@@ -146,11 +155,11 @@ QLineEdit *Form1::addTextBox(const char *name, const QRect &twips, QLabel *label
     return box;
 }
 
-QPushButton *Form1::addButton(const char *name, const QString &text, const QRect &twips)
+QPushButton *Form1::addButton(const char *name, const QString &text, int leftTwips)
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(clientRect(twips));
+    button->setGeometry(clientRect({leftTwips, buttonsTop, buttonWidth, buttonHeight}));
     // Screen readers say the caption without its mnemonic, which they
     // announce as the key binding.
     button->setAccessibleName(text.left(text.indexOf(u'(')));
@@ -284,21 +293,17 @@ void Form1::openDrill()
     const QString shown = QFileInfo(fileName).fileName();
     if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read)) {
         // Refused as it stands: what could be printed before still can.
-        drawStatusLine(GenerationRun::statusX, GenerationRun::statusFirstY,
-                       QStringLiteral("%1 は開けませんでした。").arg(shown));
-        drawStatusLine(GenerationRun::statusX,
-                       GenerationRun::statusFirstY + GenerationRun::statusLineStep,
-                       refusal->message());
+        drawStatusLine(statusLeft, statusTop, QStringLiteral("%1 は開けませんでした。").arg(shown));
+        drawStatusLine(statusLeft, statusTop + statusLineStep, refusal->message());
         beep();
         return;
     }
     m_printable = std::get<DrillContent>(read);
     m_print->setEnabled(true);
     drawStatusLine(
-        GenerationRun::statusX, GenerationRun::statusFirstY,
+        statusLeft, statusTop,
         QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(m_printable->problems.size()));
-    drawStatusLine(GenerationRun::statusX,
-                   GenerationRun::statusFirstY + GenerationRun::statusLineStep,
+    drawStatusLine(statusLeft, statusTop + statusLineStep,
                    QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"));
 }
 
@@ -311,7 +316,7 @@ void Form1::chooseFolder()
     // they take it relative to the folder the program started in.
     if (!QDir::setCurrent(folder)) {
         clearStatus();
-        drawStatusLine(GenerationRun::statusX, GenerationRun::statusFirstY,
+        drawStatusLine(statusLeft, statusTop,
                        QStringLiteral("フォルダ「%1」に移れませんでした。")
                            .arg(QDir::toNativeSeparators(folder)));
         beep();

@@ -56,10 +56,14 @@ private:
     void cmdClear_Click();
     void Cancel_Click();
 
+    // A label keeps the size the layout gives it, or keeps its width and
+    // grows downwards to fit its wrapped text.
+    enum class LabelSize { Fixed, GrowsToFitText };
     QLabel *addLabel(const char *name, const QString &text, const QRect &twips, double points,
-                     bool growsToFitText);
+                     LabelSize size);
     QLineEdit *addTextBox(const char *name, const QRect &twips, QLabel *label);
-    QPushButton *addButton(const char *name, const QString &text, const QRect &twips);
+    // A button of the row along the bottom, its left edge in twips.
+    QPushButton *addButton(const char *name, const QString &text, int leftTwips);
     // A rectangle of the client area, in twips, in pixels of the window.
     QRect clientRect(const QRect &twips) const;
 
