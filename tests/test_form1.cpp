@@ -109,6 +109,7 @@ private slots:
     void tabCyclesThroughTheSixControls();
     void mnemonicsPressTheButtons_data();
     void mnemonicsPressTheButtons();
+    void whatIsTypedRightAfterAltCStays();
     void enterAndEscapePressNothing();
     void startWritesTheFileAndShowsThreeLines();
     void clearEmptiesTheBoxesAndTheStatusArea();
@@ -267,10 +268,25 @@ void TestForm1::mnemonicsPressTheButtons()
     QFETCH(int, key);
     ButtonSpies spies(*m_form);
 
-    QTest::keyClick(m_form.get(), Qt::Key(key), Qt::AltModifier);
-    QTRY_COMPARE(spies.of(buttonName).count(), 1);
+    // Pressed the moment the key is, not when an animation ends: the click
+    // has happened when the key event returns.
+    QTest::keyPress(m_form.get(), Qt::Key(key), Qt::AltModifier);
     for (const char *name : ButtonSpies::buttons)
         QCOMPARE(spies.of(QLatin1StringView(name).toString()).count(), name == buttonName ? 1 : 0);
+    QTest::keyRelease(m_form.get(), Qt::Key(key), Qt::AltModifier);
+    QVERIFY(!button(qPrintable(buttonName))->isDown());
+}
+
+void TestForm1::whatIsTypedRightAfterAltCStays()
+{
+    // A fast typist clears the last drill and starts the next name at once.
+    type("txtName", u"drill1"_s);
+    type("Number", u"20"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"drill2"_s);
+    QTest::qWait(200); // longer than the click that Qt's buttons animate
+    QCOMPARE(box("txtName")->text(), u"drill2"_s);
+    QVERIFY(box("Number")->text().isEmpty());
 }
 
 void TestForm1::enterAndEscapePressNothing()
@@ -281,7 +297,7 @@ void TestForm1::enterAndEscapePressNothing()
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
             QTest::keyClick(QApplication::focusWidget(), key);
     }
-    QTest::qWait(300); // longer than a mnemonic's animated click
+    QTest::qWait(200); // longer than the click that Qt's buttons animate
     for (const char *name : ButtonSpies::buttons)
         QCOMPARE(spies.of(QLatin1StringView(name).toString()).count(), 0);
     QVERIFY(m_form->isVisible());

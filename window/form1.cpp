@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "commandbutton.h"
 #include "directinput.h"
 #include "form1accessible.h"
 #include "gothicfont.h"
@@ -157,7 +158,7 @@ QLineEdit *Form1::addTextBox(const char *name, const QRect &twips, QLabel *label
 
 QPushButton *Form1::addButton(const char *name, const QString &text, int leftTwips)
 {
-    auto *button = new QPushButton(text, this);
+    auto *button = new CommandButton(text, this);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(clientRect({leftTwips, buttonsTop, buttonWidth, buttonHeight}));
     // Screen readers say the caption without its mnemonic, which they
