@@ -164,6 +164,8 @@ void TestForm1::controlsSitWhereTheLayoutPutsThem()
     QCOMPARE(m_form->findChild<QWidget *>("menuBar")->geometry(), QRect(0, 0, 452, clientTop()));
     QCOMPARE(m_form->size(), QSize(6780 / 15, 5745 / 15 + clientTop()));
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    // On the screen, the client area starts at left 1140, top 1695.
+    QCOMPARE(m_form->mapToGlobal(QPoint(0, clientTop())), QPoint(1140 / 15, 1695 / 15));
     for (const Control &c : controls) {
         auto *widget = m_form->findChild<QWidget *>(c.name);
         QVERIFY2(widget, c.name);

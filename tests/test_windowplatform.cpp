@@ -8,6 +8,7 @@
 
 #include "appicon.h"
 #include "form1.h"
+#include "windowplacement.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -24,6 +25,8 @@ private slots:
     void theWindowIsSizedThroughTheLogicalDpi();
     void textsKeepTheirPlaceInTheLayout();
     void theIconComesFromTheProgram();
+    void theFrameStaysOnASmallScreen_data();
+    void theFrameStaysOnASmallScreen();
 };
 
 void TestWindowPlatform::theWindowIsSizedThroughTheLogicalDpi()
@@ -80,6 +83,28 @@ void TestWindowPlatform::theIconComesFromTheProgram()
         QVERIFY2(middle.alpha() == 255 && middle.green() > middle.red(),
                  qPrintable(middle.name(QColor::HexArgb)));
     }
+}
+
+void TestWindowPlatform::theFrameStaysOnASmallScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<int>("frameTop");
+    QTest::addColumn<int>("top");
+    // The client area at 76, 113 with a menu bar of 19 above it.
+    QTest::newRow("room above") << QRect(0, 0, 1024, 768) << 30 << 94;
+    QTest::newRow("frame not known yet") << QRect(0, 0, 1024, 768) << 0 << 94;
+    QTest::newRow("a panel at the top") << QRect(0, 80, 1024, 688) << 30 << 110;
+    QTest::newRow("just enough room") << QRect(0, 64, 1024, 704) << 30 << 94;
+}
+
+void TestWindowPlatform::theFrameStaysOnASmallScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(int, frameTop);
+    QFETCH(int, top);
+    const QRect window =
+        WindowPlacement::geometry(QRect(76, 113, 452, 383), 19, available, frameTop);
+    QCOMPARE(window, QRect(76, top, 452, 383 + 19));
 }
 
 QTEST_MAIN(TestWindowPlatform)

@@ -12,6 +12,7 @@
 #include "statusarea.h"
 #include "twips.h"
 #include "windowdialogs.h"
+#include "windowplacement.h"
 #include "wrappinglabel.h"
 
 #include "drillfilereader.h"
@@ -26,6 +27,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace {
 
@@ -66,8 +70,7 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
     // (macOS) it takes no room in the window at all.
     addMenus();
     m_clientTop = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
-    // The client area, placed on the screen where the window manager lets it.
-    setGeometry(Twips::rect(1140, 1695, 6780, 5745).adjusted(0, 0, 0, m_clientTop));
+    placeOnScreen();
     setFixedSize(size());
     m_menuBar->setGeometry(0, 0, width(), m_clientTop);
 
@@ -229,6 +232,25 @@ void Form1::drawStatusLine(int xTwips, int yTwips, const QString &text)
 void Form1::beep()
 {
     QApplication::beep();
+}
+
+void Form1::placeOnScreen()
+{
+    // The client area below the menu bar where the layout puts it, the frame
+    // inside the screen's available area where it is known.
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const int frameTop = windowHandle() ? windowHandle()->frameMargins().top() : 0;
+    setGeometry(WindowPlacement::geometry(Twips::rect(1140, 1695, 6780, 5745), m_clientTop,
+                                          available, frameTop));
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The frame is known once the window is on the screen.
+    if (!event->spontaneous())
+        placeOnScreen();
 }
 
 void Form1::paintEvent(QPaintEvent *)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // What the generation run asks of the window.
@@ -64,6 +65,7 @@ private:
     QLineEdit *addTextBox(const char *name, const QRect &twips, QLabel *label);
     // A button of the row along the bottom, its left edge in twips.
     QPushButton *addButton(const char *name, const QString &text, int leftTwips);
+    void placeOnScreen();
     // A rectangle of the client area, in twips, in pixels of the window.
     QRect clientRect(const QRect &twips) const;
 
