@@ -11,6 +11,7 @@
 #include "consolewindow.h"
 #include "generationrun.h"
 #include "processsetup.h"
+#include "qtjapanese.h"
 #include "randomsource.h"
 #include "report.h"
 #include "savemessages.h"
@@ -57,6 +58,7 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
     const std::unique_ptr<QCoreApplication> app =
         worksheet ? worksheet->application(qtArgc, argv)
                   : std::make_unique<QCoreApplication>(qtArgc, argv);
+    QtJapanese::install();
 
     if (command.action == CommandLine::Action::SheetOfDrillFile)
         return worksheet->save(command.fromDrill, command.pdf);

@@ -6,6 +6,7 @@
 #include "appicon.h"
 #include "form1.h"
 #include "processsetup.h"
+#include "qtjapanese.h"
 #include "tkmversion.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 {
     ProcessSetup::prepare();
     QApplication app(argc, argv);
+    QtJapanese::install();
     QApplication::setApplicationName(QStringLiteral("tkmMaker"));
     QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.tkmmaker"));

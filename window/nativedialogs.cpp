@@ -4,6 +4,8 @@
 #include "nativedialogs.h"
 
 #include "drillcontent.h"
+#include "filedialogdetails.h"
+#include "nothingremembered.h"
 #include "worksheet.h"
 
 #include <QDesktopServices>
@@ -17,16 +19,35 @@
 #include <QScreen>
 #include <QUrl>
 
+namespace {
+
+// The file the dialog chose, or nothing when it was cancelled.
+QString chosen(QFileDialog &dialog)
+{
+    FileDialogDetails::applyTo(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+} // namespace
+
+// Each dialog goes before what keeps it from remembering.
+
 QString NativeDialogs::chooseFolder(QWidget *parent, const QString &current)
 {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("保存先のフォルダ"), current);
+    const NothingRemembered nothingRemembered;
+    QFileDialog dialog(parent, QStringLiteral("保存先のフォルダ"), current);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosen(dialog);
 }
 
 QString NativeDialogs::chooseDrillFile(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("ドリルのファイルを開く"), folder,
-        QStringLiteral("ドリルのファイル (*.tkm);;すべてのファイル (*)"));
+    const NothingRemembered nothingRemembered;
+    QFileDialog dialog(parent, QStringLiteral("ドリルのファイルを開く"), folder,
+                       QStringLiteral("ドリルのファイル (*.tkm);;すべてのファイル (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
 }
 
 void NativeDialogs::showFolder(const QString &folder)
