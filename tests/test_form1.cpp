@@ -118,8 +118,8 @@ private slots:
     void onlyTheNameBoxTakesCompositions_data();
     void onlyTheNameBoxTakesCompositions();
     void aLongNameIsShortenedOnScreenOnly();
-    void statusLinesShortenOnlyTheName_data();
-    void statusLinesShortenOnlyTheName();
+    void statusLinesShortenOnlyWhatDoesNotFit_data();
+    void statusLinesShortenOnlyWhatDoesNotFit();
     void boxesAreAnnouncedWithTheirLabels();
     void aFailedRunShowsWhyAndTheWindowGoesOn();
 
@@ -431,50 +431,94 @@ void TestForm1::aLongNameIsShortenedOnScreenOnly()
     auto *area = m_form->findChild<StatusArea *>();
     QVERIFY(area);
     const QFontMetricsF metrics(m_form->font());
-    const QString shown = area->shownText(0, metrics, m_form->width());
+    const StatusArea::Layout layout = area->layout(metrics, m_form->width());
+    QCOMPARE(layout.rows.size(), 3);
+    const QString shown = layout.rows[0].text;
     QVERIFY2(shown.startsWith(u"長長長"_s) && shown.contains(u'…') &&
                  shown.endsWith(u"xxx.tkm (3題)を作成しました。"_s),
              qPrintable(shown));
+    QVERIFY(!layout.cut);
 
-    // Painted so, the line ends before the window's right margin (as wide as
-    // the left one), where the whole name would run off the window.
-    const int left = 1000 / 15;
-    const QRect firstLine(0, 4000 / 15, m_form->width(), 250 / 15);
-    QCOMPARE(inkedPixels(*m_form, firstLine.adjusted(m_form->width() - left, 0, 0, 0)), 0);
-    QVERIFY(inkedPixels(*m_form, firstLine.adjusted(m_form->width() - 2 * left, 0, -left, 0)) > 0);
+    // Painted so, the line ends inside the window, where the whole name
+    // would run off it.
+    const QRect firstLine(0, clientTop() + 4000 / 15, m_form->width(), 250 / 15);
+    QVERIFY(inkedPixels(*m_form, firstLine.adjusted(m_form->width() - 2 * 1000 / 15, 0, 0, 0)) > 0);
+    QVERIFY(1000 / 15.0 + metrics.horizontalAdvance(shown) <= m_form->width());
 }
 
-void TestForm1::statusLinesShortenOnlyTheName_data()
+void TestForm1::statusLinesShortenOnlyWhatDoesNotFit_data()
 {
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("shortened");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("rows"); // "…" where a row is shortened
+    QTest::addColumn<bool>("cut");
     const QString longName = QString(80, u'a') + u".tkm"_s;
-    QTest::newRow("short name") << u"drill1.tkm (20題)を作成しました。"_s << u"drill1.tkm"_s
-                                << false;
-    QTest::newRow("long name") << longName + u" (20題)を作成しました。"_s << longName << true;
-    QTest::newRow("long line without the name") << QString(80, u'b') << longName << false;
-    QTest::newRow("refused before the name was known")
-        << u"問題数が大きすぎます。"_s + QString(80, u'c') << QString() << false;
+    const QString longReason =
+        u"2 行目: コードページ 932（シフトJIS）の文字だけでできた行が必要です。"_s;
+    // clang-format off
+    QTest::newRow("a name of 13 kanji that fits")
+        << QStringList{u"正負の数の加法練習プリント.tkm (20題)を作成しました。"_s}
+        << u"正負の数の加法練習プリント.tkm"_s
+        << QStringList{u"正負の数の加法練習プリント.tkm (20題)を作成しました。"_s} << false;
+    QTest::newRow("a long name") << QStringList{longName + u" (20題)を作成しました。"_s} << longName
+        << QStringList{u"…aaa.tkm (20題)を作成しました。"_s} << false;
+    QTest::newRow("a long reason onto the free row")
+        << QStringList{u"x.tkm は開けませんでした。"_s, longReason} << u"x.tkm"_s
+        << QStringList{u"x.tkm は開けませんでした。"_s, u"2 行目: コードページ …"_s, u"…必要です。"_s}
+        << false;
+    QTest::newRow("a long reason, the line after it moved down")
+        << QStringList{longReason, u"前のファイルはそのまま残っています。"_s} << QString()
+        << QStringList{u"2 行目: コードページ …"_s, u"…必要です。"_s, u"前のファイルはそのまま残っています。"_s}
+        << false;
+    QTest::newRow("a long reason with no row free")
+        << QStringList{u"x.tkm (5題)を作成できませんでした。"_s, longReason + longReason,
+                       u"前のファイルはそのまま残っています。"_s} << u"x.tkm"_s
+        << QStringList{u"x.tkm (5題)を作成できませんでした。"_s, u"2 行目: …"_s,
+                       u"前のファイルはそのまま残っています。"_s} << true;
+    QTest::newRow("a long line without the name is not shortened")
+        << QStringList{QString(20, u'b')} << longName << QStringList{QString(20, u'b')} << false;
+    // clang-format on
 }
 
-void TestForm1::statusLinesShortenOnlyTheName()
+void TestForm1::statusLinesShortenOnlyWhatDoesNotFit()
 {
-    QFETCH(QString, line);
-    QFETCH(QString, fileName);
-    QFETCH(bool, shortened);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, name);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, cut);
     QWidget window;
     window.resize(452, 383);
-    StatusArea area(&window, QRect(0, 266, 452, 62));
-    area.addLine(QPointF(1000 / 15.0, 4000 / 15.0), line, fileName);
+    window.setFont(m_form->font());
+    StatusArea area(&window, QRect(0, 266, 452, 62), 250 / 15.0);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        area.addLine(QPointF(1000 / 15.0, (4000 + 250 * i) / 15.0), lines[i], name);
+    QCOMPARE(area.texts(), lines);
+
     const QFontMetricsF metrics(window.font());
-    const QString shown = area.shownText(0, metrics, window.width());
-    QCOMPARE(area.texts(), QStringList(line));
-    QCOMPARE(shown != line, shortened);
-    if (shortened) {
-        QVERIFY(metrics.horizontalAdvance(shown) <= 452 - 2 * 1000 / 15.0);
-        QVERIFY(shown.endsWith(u"aaa.tkm (20題)を作成しました。"_s));
+    const StatusArea::Layout layout = area.layout(metrics, window.width());
+    QStringList shown;
+    for (qsizetype i = 0; i < layout.rows.size(); ++i) {
+        const StatusArea::Row &row = layout.rows[i];
+        shown << row.text;
+        // One row a step, each ending inside the window.
+        QCOMPARE(row.position, QPointF(1000 / 15.0, (4000 + 250 * i) / 15.0));
+        QVERIFY2(row.position.x() + metrics.horizontalAdvance(row.text) <= window.width(),
+                 qPrintable(row.text));
     }
+    QCOMPARE(layout.cut, cut);
+    QCOMPARE(shown.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        // "…" in the expected row stands for what the layout may shorten or
+        // carry to the next row; the rest must be there.
+        const QStringList parts = rows[i].split(u'…');
+        QVERIFY2(shown[i].startsWith(parts.first()) && shown[i].endsWith(parts.last()),
+                 qPrintable(shown[i] + u" / "_s + rows[i]));
+        if (parts.size() == 1)
+            QCOMPARE(shown[i], rows[i]);
+    }
+    // What is wrapped is all there, row after row.
+    if (!cut && lines.size() < rows.size())
+        QCOMPARE(shown.join(QString()).remove(u' '), lines.join(QString()).remove(u' '));
 }
 
 void TestForm1::boxesAreAnnouncedWithTheirLabels()

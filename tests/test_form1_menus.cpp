@@ -39,18 +39,28 @@ public:
         QList<DrillContent> printed;
         QStringList messageTitles;
         QStringList messages;
+        QStringList refusals;
+        std::optional<QString> folderNotShown; // why showFolder fails, if it does
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
 
     QString chooseFolder(QWidget *, const QString &) override { return m_script.folder; }
     QString chooseDrillFile(QWidget *, const QString &) override { return m_script.drillFile; }
-    void showFolder(const QString &folder) override { m_script.foldersShown << folder; }
+    std::optional<QString> showFolder(const QString &folder) override
+    {
+        m_script.foldersShown << folder;
+        return m_script.folderNotShown;
+    }
     void printPreview(QWidget *, const DrillContent &drill) override { m_script.printed << drill; }
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {
         m_script.messageTitles << title;
         m_script.messages << text;
+    }
+    void showRefusal(QWidget *, const QString &, const QString &text) override
+    {
+        m_script.refusals << text;
     }
 
 private:
@@ -174,8 +184,16 @@ void TestForm1Menus::aChosenFolderTakesTheNextRuns()
 
 void TestForm1Menus::showFolderOpensTheFolderTheRunsWriteInto()
 {
+    QCOMPARE(action("actionShowFolder")->text(), u"保存先を開く(&E)"_s);
     action("actionShowFolder")->trigger();
     QCOMPARE(m_script.foldersShown, QStringList{QDir::currentPath()});
+    QVERIFY(m_form->statusTexts().isEmpty());
+
+    // Where the desktop cannot open it, the status area says so, and why.
+    m_script.folderNotShown = u"フォルダを開くプログラムが見つかりません。"_s;
+    action("actionShowFolder")->trigger();
+    QCOMPARE(m_form->statusTexts(), QStringList({u"保存先のフォルダを開けませんでした。"_s,
+                                                 u"フォルダを開くプログラムが見つかりません。"_s}));
 }
 
 void TestForm1Menus::theNoRepeatItemGivesDistinctPairsOrRefuses()
@@ -248,11 +266,30 @@ void TestForm1Menus::openReadsADrillToPrintAndRefusesABadOne()
     QVERIFY2(status[1].contains(QRegularExpression(u"^1 行目"_s)), qPrintable(status[1]));
     action("actionPrint")->trigger();
     QCOMPARE(m_script.printed.last().fileName, u"opened.tkm"_s);
+    QVERIFY(m_script.refusals.isEmpty()); // the reason shows whole in the status area
+
+    // A reason longer than the status area holds is also read whole in a box
+    // (here with letters large enough for the reader's longest reason, of a
+    // header line, to need more than the two rows that the area has free).
+    QFont large = m_form->font();
+    large.setPointSizeF(14);
+    m_form->setFont(large);
+    QList<QByteArray> lines = TempWorkDir::read(u"made.tkm"_s).split('\n');
+    lines[15] = "x\r";
+    QVERIFY(TempWorkDir::write(u"changed.tkm"_s, lines.join('\n')));
+    m_script.drillFile = QDir(u"changed.tkm"_s).absolutePath();
+    action("actionOpen")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"changed.tkm は開けませんでした。"_s);
+    QVERIFY2(m_form->statusTexts().value(1).startsWith(u"16 行目: ヘッダーの 16 行目「"_s),
+             qPrintable(m_form->statusTexts().value(1)));
+    QCOMPARE(m_script.refusals, QStringList(m_form->statusTexts().join(u'\n')));
 
     // Cancelled: nothing happens.
+    const QStringList shown = m_form->statusTexts();
     m_script.drillFile.clear();
     action("actionOpen")->trigger();
-    QCOMPARE(m_form->statusTexts(), status);
+    QCOMPARE(m_form->statusTexts(), shown);
+    QCOMPARE(m_script.refusals.size(), 1);
 }
 
 void TestForm1Menus::helpAndVersion()

@@ -106,9 +106,9 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
         DirectInput::applyTo(numberBox);
 
     const int bandTop = Twips::toPixels(statusTop);
+    const QRect band(0, bandTop, width(), Twips::toPixels(buttonsTop) - bandTop);
     m_statusArea =
-        new StatusArea(this, QRect(0, bandTop, width(), Twips::toPixels(buttonsTop) - bandTop)
-                                 .translated(0, m_clientTop));
+        new StatusArea(this, band.translated(0, m_clientTop), Twips::point(0, statusLineStep).y());
 
     setTabOrder(txtName, Number);
     setTabOrder(Number, Nanido);
@@ -222,8 +222,12 @@ void Form1::clearStatus()
 
 void Form1::drawStatusLine(int xTwips, int yTwips, const QString &text)
 {
-    m_statusArea->addLine(Twips::point(xTwips, yTwips) + QPointF(0, m_clientTop), text,
-                          m_run.state().fileName);
+    showLine(xTwips, yTwips, text, m_run.state().fileName);
+}
+
+void Form1::showLine(int xTwips, int yTwips, const QString &text, const QString &name)
+{
+    m_statusArea->addLine(Twips::point(xTwips, yTwips) + QPointF(0, m_clientTop), text, name);
     // At once, not when the event loop comes round: the run holds the loop
     // until it ends, and its first line must show while it works.
     repaint(m_statusArea->band());
@@ -279,8 +283,7 @@ void Form1::addMenus()
         ->setObjectName(QStringLiteral("actionOpen"));
     file->addAction(QStringLiteral("保存先のフォルダ(&D)…"), this, &Form1::chooseFolder)
         ->setObjectName(QStringLiteral("actionFolder"));
-    file->addAction(QStringLiteral("保存先を開く"), this,
-                    [this] { m_dialogs->showFolder(QDir::currentPath()); })
+    file->addAction(QStringLiteral("保存先を開く(&E)"), this, &Form1::showFolder)
         ->setObjectName(QStringLiteral("actionShowFolder"));
     file->addSeparator();
     m_print = file->addAction(QStringLiteral("印刷(&P)…"), this,
@@ -316,18 +319,36 @@ void Form1::openDrill()
     const QString shown = QFileInfo(fileName).fileName();
     if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read)) {
         // Refused as it stands: what could be printed before still can.
-        drawStatusLine(statusLeft, statusTop, QStringLiteral("%1 は開けませんでした。").arg(shown));
-        drawStatusLine(statusLeft, statusTop + statusLineStep, refusal->message());
+        const QString refused = QStringLiteral("%1 は開けませんでした。").arg(shown);
+        showLine(statusLeft, statusTop, refused, shown);
+        showLine(statusLeft, statusTop + statusLineStep, refusal->message(), {});
         beep();
+        // A reason too long for the status area is read whole in a box.
+        if (m_statusArea->layout(QFontMetricsF(font()), width()).cut)
+            m_dialogs->showRefusal(this, QStringLiteral("ドリルのファイルを開く"),
+                                   refused + u'\n' + refusal->message());
         return;
     }
     m_printable = std::get<DrillContent>(read);
     m_print->setEnabled(true);
-    drawStatusLine(
-        statusLeft, statusTop,
-        QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(m_printable->problems.size()));
-    drawStatusLine(statusLeft, statusTop + statusLineStep,
-                   QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"));
+    showLine(statusLeft, statusTop,
+             QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(m_printable->problems.size()),
+             shown);
+    showLine(statusLeft, statusTop + statusLineStep,
+             QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"), {});
+}
+
+void Form1::showFolder()
+{
+    const QString folder = QDir::currentPath();
+    const std::optional<QString> failure = m_dialogs->showFolder(folder);
+    if (!failure)
+        return;
+    clearStatus();
+    showLine(statusLeft, statusTop, QStringLiteral("保存先のフォルダを開けませんでした。"), {});
+    if (!failure->isEmpty())
+        showLine(statusLeft, statusTop + statusLineStep, *failure, {});
+    beep();
 }
 
 void Form1::chooseFolder()
@@ -339,9 +360,9 @@ void Form1::chooseFolder()
     // they take it relative to the folder the program started in.
     if (!QDir::setCurrent(folder)) {
         clearStatus();
-        drawStatusLine(statusLeft, statusTop,
-                       QStringLiteral("フォルダ「%1」に移れませんでした。")
-                           .arg(QDir::toNativeSeparators(folder)));
+        const QString shown = QDir::toNativeSeparators(folder);
+        showLine(statusLeft, statusTop,
+                 QStringLiteral("フォルダ「%1」に移れませんでした。").arg(shown), shown);
         beep();
         return;
     }

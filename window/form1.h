@@ -69,8 +69,13 @@ private:
     // A rectangle of the client area, in twips, in pixels of the window.
     QRect clientRect(const QRect &twips) const;
 
+    // A line of the window's own in the status area; `name` is a name that
+    // it holds, which may be shortened on screen.
+    void showLine(int xTwips, int yTwips, const QString &text, const QString &name);
+
     void addMenus();
     void openDrill();
+    void showFolder();
     void chooseFolder();
     // The drill just made becomes the one that 印刷 prints.
     void keepForPrinting(const QString &fileName);

@@ -9,7 +9,9 @@
 #include "worksheet.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -50,9 +52,16 @@ QString NativeDialogs::chooseDrillFile(QWidget *parent, const QString &folder)
     return chosen(dialog);
 }
 
-void NativeDialogs::showFolder(const QString &folder)
+std::optional<QString> NativeDialogs::showFolder(const QString &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("フォルダ「%1」が見つかりません。")
+            .arg(QDir::toNativeSeparators(folder));
+    // Qt gives up only when the desktop has no program that opens folders
+    // (on Linux, xdg-open and the desktop's own), or it could not start it.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return QStringLiteral("フォルダを開くプログラムが見つかりません。");
+    return std::nullopt;
 }
 
 void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
@@ -78,4 +87,9 @@ void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
 void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::information(parent, title, text);
+}
+
+void NativeDialogs::showRefusal(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::warning(parent, title, text);
 }

@@ -11,7 +11,8 @@ class NativeDialogs : public WindowDialogs
 public:
     QString chooseFolder(QWidget *parent, const QString &current) override;
     QString chooseDrillFile(QWidget *parent, const QString &folder) override;
-    void showFolder(const QString &folder) override;
+    std::optional<QString> showFolder(const QString &folder) override;
     void printPreview(QWidget *parent, const DrillContent &drill) override;
     void showMessage(QWidget *parent, const QString &title, const QString &text) override;
+    void showRefusal(QWidget *parent, const QString &title, const QString &text) override;
 };

@@ -3,7 +3,10 @@
 
 #pragma once
 
-class QString;
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 struct DrillContent;
 
@@ -20,9 +23,12 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &current) = 0;
     // A drill file to open; empty when cancelled.
     virtual QString chooseDrillFile(QWidget *parent, const QString &folder) = 0;
-    // Opens the folder in the system's file manager.
-    virtual void showFolder(const QString &folder) = 0;
+    // Opens the folder in the system's file manager; when it cannot, why
+    // not, in Japanese (empty when the system does not say).
+    virtual std::optional<QString> showFolder(const QString &folder) = 0;
     // The worksheet of the drill, to print or to save as a PDF.
     virtual void printPreview(QWidget *parent, const DrillContent &drill) = 0;
     virtual void showMessage(QWidget *parent, const QString &title, const QString &text) = 0;
+    // What was refused, and why, whole.
+    virtual void showRefusal(QWidget *parent, const QString &title, const QString &text) = 0;
 };
