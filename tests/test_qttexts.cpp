@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -133,6 +135,7 @@ private slots:
     void theDialogsOfTheMenusAreJapanese_data();
     void theDialogsOfTheMenusAreJapanese();
     void theFileDialogsLeaveNoSettings();
+    void theOpenDialogShowsWholeNamesAndDates();
 
 private:
     QTemporaryDir m_configHome;
@@ -289,6 +292,47 @@ void TestQtTexts::theFileDialogsLeaveNoSettings()
 
     QCOMPARE(TempWorkDir::entries(m_configHome.path()), QStringList());
     QCOMPARE(QSettings(QSettings::UserScope, u"QtProject"_s).allKeys(), QStringList());
+}
+
+void TestQtTexts::theOpenDialogShowsWholeNamesAndDates()
+{
+    const QString name = u"正負の数の加法練習プリント 第1学期 2年3組.tkm"_s;
+    QVERIFY(TempWorkDir::write(name, "x"));
+    QVERIFY(TempWorkDir::write(u"drill1.tkm"_s, "x"));
+    NativeDialogs dialogs;
+    QStringList dates;
+    bool whole = false;
+    whileOpen(
+        [&] { dialogs.chooseDrillFile(m_form.get(), QDir::currentPath()); },
+        [&](QWidget *dialog) {
+            auto *details = dialog->findChild<QTreeView *>(u"treeView"_s);
+            QVERIFY(details);
+            // The folder's files arrive from another thread, and the
+            // columns follow them.
+            QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 2);
+            const auto columns = [details] {
+                const QAbstractItemView *view = details;
+                const QHeaderView *header = details->header();
+                bool fit = header->length() <= details->viewport()->width();
+                QString widths;
+                for (int column = 0; column < header->count(); ++column) {
+                    fit = fit && header->sectionSize(column) >= view->sizeHintForColumn(column);
+                    widths += u"%1 for %2, "_s.arg(header->sectionSize(column))
+                                  .arg(view->sizeHintForColumn(column));
+                }
+                return std::pair<bool, QString>(
+                    fit, widths + u"in %1"_s.arg(details->viewport()->width()));
+            };
+            QTRY_VERIFY2(columns().first, qPrintable(columns().second));
+            whole = true;
+            for (int row = 0; row < 2; ++row)
+                dates << details->model()->index(row, 3, details->rootIndex()).data().toString();
+        });
+    QVERIFY(whole);
+    // 2026/01/13 13:41, whatever the locale.
+    for (const QString &date : std::as_const(dates))
+        QVERIFY2(date.contains(QRegularExpression(u"^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"_s)),
+                 qPrintable(date));
 }
 
 QTEST_MAIN(TestQtTexts)
