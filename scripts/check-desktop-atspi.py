@@ -4,9 +4,15 @@
 """tkmMaker as a screen reader sees it, through AT-SPI: finds the window,
 sets the three boxes through EditableText, presses 開始 through Action and
 reads the status area, listening for the events that announce its changes.
-Run by scripts/check-desktop inside a D-Bus session with the AT-SPI bus up
-and the window started in the working folder."""
+Then opens, with the keys a user presses, every dialog that the menus show
+(開く, 保存先のフォルダ, 印刷 and its preview, the page setup and the print
+dialog from the preview, 使い方, バージョン情報) and reads every name and
+description in it for English words.  Run by scripts/check-desktop inside a
+D-Bus session with the AT-SPI bus up and the window started in the working
+folder."""
 
+import re
+import subprocess
 import sys
 import time
 
@@ -16,10 +22,32 @@ from gi.repository import GLib
 created = "drill1.tkm (20題)を作成しました。"
 deadline = time.monotonic() + 30
 
+# Words of Qt's dialogs in English, none of which may show.
+ENGLISH = [
+    "Open", "Cancel", "Print", "Printer", "Properties", "Copies", "Collate", "Reverse",
+    "Options", "Page", "Pages", "Paper", "Portrait", "Landscape", "Margins", "Orientation",
+    "Zoom", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Look in",
+    "File name", "Files of type", "Choose", "Directory", "Folder", "Back", "Forward",
+    "Parent", "Detail", "Name", "Size", "Type", "Date", "Modified", "Close", "Preview",
+    "Setup", "Color", "Grayscale", "Duplex", "Double Sided", "Off", "Long side",
+    "Short side", "First", "Last", "Next", "Previous", "Fit", "Width", "Height", "Units",
+    "Computer", "Location", "Output", "Range", "Current", "Selection", "Advanced", "Specify",
+]
+ENGLISH_WORDS = re.compile(r"\b(" + "|".join(map(re.escape, ENGLISH)) + r")\b")
+
 
 def fail(message):
     print("AT-SPI: " + message, file=sys.stderr)
     sys.exit(1)
+
+
+def wait_for(what, condition):
+    until = time.monotonic() + 15
+    while time.monotonic() < until:
+        if condition():
+            return
+        time.sleep(0.1)
+    fail("waited in vain for " + what)
 
 
 def descendants(node):
@@ -43,6 +71,16 @@ def find_window():
 
 
 window = find_window()
+if sys.argv[1:] == ["--name-committed"]:
+    # For the input method's part: waits until the name box holds the text
+    # that the input method committed, not only what was typed, and says it.
+    box = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_TEXT][0]
+    def committed():
+        text = box.queryText().getText(0, -1)
+        return text if text and not text.isascii() else None
+    wait_for("the name committed by the input method", committed)
+    print(committed())
+    sys.exit(0)
 # Qt's Window role, which AT-SPI calls a frame: a top-level window with a title
 # (a plain top-level widget of Qt is a filler).
 if window.getRole() != pyatspi.ROLE_FRAME:
@@ -115,6 +153,8 @@ pyatspi.Registry.registerEventListener(
 GLib.timeout_add(500, press)
 GLib.timeout_add(100, watch)
 pyatspi.Registry.start()
+pyatspi.Registry.deregisterEventListener(
+    on_event, "object:text-changed", "object:property-change:accessible-name")
 if problems:
     fail(problems[0])
 
@@ -123,3 +163,137 @@ if lines[0] != created or len(lines) != 3:
     fail("the status area's name is %r" % status.name)
 print("AT-SPI: window %r, status bar %r; heard %d changes of it"
       % (window.name, lines[0], len(heard)), file=sys.stderr)
+
+
+# The dialogs, opened with keys as a user opens them.
+application = window.parent
+
+
+def keys(*names, to=None):
+    """Real keys, to the window `to` (the main window unless given), once it
+    has the focus and Qt has made it the active window: keys that come
+    before are not its shortcuts yet."""
+    to = to or window
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % to.name],
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        fail("no X window named %s for the keys %s" % (to.name, " ".join(names)))
+    subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+    wait_for(to.name + " to be active", lambda: to.getState().contains(pyatspi.STATE_ACTIVE))
+    subprocess.run(["xdotool", "key", *names], check=True)
+
+
+def choose(menu, item):
+    """Opens a menu of the menu bar with its Alt key and chooses an item of
+    it with its letter, once the menu is on the screen."""
+    title = next(node for node in descendants(window)
+                 if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name.startswith(menu))
+    letter = title.name[title.name.index("(") + 1].lower()
+    keys("alt+" + letter)
+    popup = title.getChildAtIndex(0)
+    wait_for("the menu " + menu,
+             lambda: popup.getState().contains(pyatspi.STATE_SHOWING))
+    # The open menu has the keyboard: the letter goes to it.
+    subprocess.run(["xdotool", "key", item], check=True)
+
+
+def windows():
+    """The application's windows on the screen (a dialog that is kept for
+    the next time stays in the tree, hidden)."""
+    return [w for w in application
+            if w is not None and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def wait_for_window(title):
+    until = time.monotonic() + 15
+    while time.monotonic() < until:
+        for w in windows():
+            # The preview's title goes on with the drill's name.
+            if w.name == title or w.name.startswith(title + ": "):
+                return w
+        time.sleep(0.1)
+    fail("no window %s appeared; there are %r" % (title, [w.name for w in windows()]))
+
+
+def wait_gone(dialog):
+    until = time.monotonic() + 15
+    while time.monotonic() < until:
+        if all(w.name != dialog.name for w in windows()):
+            return
+        time.sleep(0.1)
+    fail("%s did not close" % dialog.name)
+
+
+def press_button(dialog, name):
+    for node in descendants(dialog):
+        if node.name == name and node.getRole() in (pyatspi.ROLE_PUSH_BUTTON,
+                                                    pyatspi.ROLE_TOGGLE_BUTTON):
+            action = node.queryAction()
+            for i in range(action.nActions):
+                if action.getName(i) == "Press":
+                    action.doAction(i)
+                    return
+    fail("%s has no button %s" % (dialog.name, name))
+
+
+def click(dialog, name):
+    """A click of the mouse on the button `name`: a tool bar's button opens
+    its dialog inside the call of an AT-SPI action, which then never returns."""
+    for node in descendants(dialog):
+        if node.name == name and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                            str(box.y + box.height // 2), "click", "1"], check=True)
+            return
+    fail("%s has no button %s" % (dialog.name, name))
+
+
+def read(dialog):
+    """Every name and description of the dialog, checked for English."""
+    texts = [dialog.name] + [t for node in descendants(dialog)
+                             for t in (node.name, node.description) if t]
+    english = ["%r: %s" % (t, ", ".join(sorted(set(ENGLISH_WORDS.findall(t)))))
+               for t in texts if ENGLISH_WORDS.search(t)]
+    if english:
+        fail("English in %s:\n  %s" % (dialog.name, "\n  ".join(english)))
+    return len(texts)
+
+
+read(window)  # the menus' items
+seen = []
+
+
+def check(opening, title, close):
+    choose(*opening)
+    dialog = wait_for_window(title)
+    count = read(dialog)
+    seen.append("%s (%d texts)" % (dialog.name, count))
+    close(dialog)
+    wait_gone(dialog)
+
+
+check(["ファイル", "o"], "ドリルのファイルを開く", lambda d: press_button(d, "キャンセル"))
+check(["ファイル", "d"], "保存先のフォルダ", lambda d: press_button(d, "キャンセル"))
+check(["ヘルプ", "u"], "使い方", lambda d: press_button(d, "OK"))
+check(["ヘルプ", "a"], "バージョン情報", lambda d: press_button(d, "OK"))
+
+# The preview of the drill just made, and the two dialogs of its tool bar.
+choose("ファイル", "p")
+preview = wait_for_window("印刷プレビュー")
+seen.append("%s (%d texts)" % (preview.name, read(preview)))
+click(preview, "ページ設定")
+setup = wait_for_window("ページ設定")
+seen.append("%s (%d texts)" % (setup.name, read(setup)))
+press_button(setup, "キャンセル")
+wait_gone(setup)
+click(preview, "印刷")
+printing = wait_for_window("印刷")
+press_button(printing, "オプション(O) >>")  # the part that opens later: copies, duplex
+wait_for("the print dialog's options", lambda: any(
+    node.name == "オプション(O) <<" for node in descendants(printing)))
+seen.append("%s (%d texts)" % (printing.name, read(printing)))
+press_button(printing, "キャンセル")
+wait_gone(printing)
+keys("Escape", to=preview)
+wait_gone(preview)
+print("AT-SPI: no English in %s" % ", ".join(seen), file=sys.stderr)
