@@ -9,14 +9,17 @@
 // data synced, renamed into place, the folder synced), in plain C++ with no
 // Qt.  It checks nothing that the program checks: it is not a second program.
 //
-// Built as plain_drill_qtcore, it does the same in a process that starts
-// QtCore first, as tkmmaker-cli does: what tkmmaker-cli takes beyond that is
-// the program's own work.
+// Built as plain_drill_qtlinked, it does the same in a process that loads
+// QtCore, and as plain_drill_qtcore in one that also makes a
+// QCoreApplication first: what tkmmaker-cli takes beyond these is the
+// program's own work.
 
 #include "plaindrill.h"
 
-#ifdef TKM_PLAIN_DRILL_QTCORE
+#if defined(TKM_PLAIN_DRILL_QTCORE)
 #include <QCoreApplication>
+#elif defined(TKM_PLAIN_DRILL_QTLINKED)
+#include <QtGlobal>
 #endif
 
 #include <cerrno>
@@ -52,8 +55,12 @@ bool writeAll(int fd, std::string_view bytes)
 
 int main(int argc, char *argv[])
 {
-#ifdef TKM_PLAIN_DRILL_QTCORE
+#if defined(TKM_PLAIN_DRILL_QTCORE)
     QCoreApplication app(argc, argv);
+#elif defined(TKM_PLAIN_DRILL_QTLINKED)
+    // One call into QtCore, so that no linker leaves the library out.
+    if (!qVersion())
+        return 1;
 #endif
     if (argc != 5) {
         std::fputs("usage: plain_drill SEED NAME COUNT DIFFICULTY\n", stderr);
