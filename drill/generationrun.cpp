@@ -5,6 +5,8 @@
 
 #include "drilltexts.h"
 #include "numbers.h"
+#include "problemprocedures.h"
+#include "randomsource.h"
 #include "safefile.h"
 #include "savemessages.h"
 #include "uniformsource.h"
@@ -29,8 +31,7 @@ GenerationRun::GenerationRun(WindowOperations &window, UniformSource &source)
 
 GenerationRun::GenerationRun(WindowOperations &window, UniformSource &source,
                              FileSystem &fileSystem)
-    : m_window(window), m_source(source), m_fileSystem(fileSystem),
-      m_procedures(m_state, source, m_writer)
+    : m_window(window), m_source(source), m_fileSystem(fileSystem)
 {
 }
 
@@ -115,6 +116,18 @@ RunResult GenerationRun::run(const RunOptions &options)
 
 void GenerationRun::writeProblems(bool distinctPairs)
 {
+    // The program's own source is drawn from with no call, nine times a
+    // problem; any other, such as the tests' chosen draws, through its
+    // interface.
+    if (auto *random = dynamic_cast<RandomSource *>(&m_source))
+        writeProblemsFrom(*random, distinctPairs);
+    else
+        writeProblemsFrom(m_source, distinctPairs);
+}
+
+template <typename Source> void GenerationRun::writeProblemsFrom(Source &source, bool distinctPairs)
+{
+    ProblemProcedures<Source> procedures(m_state, source, m_writer);
     const int problems = m_state.problemCount; // fixed before the first one
     std::unordered_set<quint32> pairsSeen;
     if (distinctPairs)
@@ -122,14 +135,14 @@ void GenerationRun::writeProblems(bool distinctPairs)
 
     // A file that can no longer be written ends the loop: the run fails anyway.
     for (int problem = 0; problem < problems && !m_writer.failed(); ++problem) {
-        m_procedures.keisuu();
+        procedures.keisuu();
         while (distinctPairs &&
                !pairsSeen.insert(quint32(quint16(m_state.term1)) << 16 | quint16(m_state.term2))
                     .second)
-            m_procedures.keisuu();
-        m_procedures.Keisan();
+            procedures.keisuu();
+        procedures.Keisan();
         m_writer.writeLine(m_state.answerText);
-        m_procedures.Toi();
+        procedures.Toi();
         m_writer.writeLine("/");
     }
 }

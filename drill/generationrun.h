@@ -5,7 +5,6 @@
 
 #include "generationstate.h"
 #include "linewriter.h"
-#include "problemprocedures.h"
 
 #include <QList>
 #include <QStringList>
@@ -93,6 +92,7 @@ public:
 
 private:
     void writeProblems(bool distinctPairs);
+    template <typename Source> void writeProblemsFrom(Source &source, bool distinctPairs);
     void showStatus(const QList<RunLine> &lines);
     RunResult refuse(RunOutcome outcome, const QString &reason, const QString &remedy);
 
@@ -101,5 +101,4 @@ private:
     FileSystem &m_fileSystem;
     GenerationState m_state;
     LineWriter m_writer;
-    ProblemProcedures m_procedures;
 };

@@ -3,10 +3,10 @@
 
 #pragma once
 
+#include "integertext.h"
+
 #include <QString>
 #include <QtGlobal>
-
-#include <string>
 
 // The fields that the problem procedures and the generation run hand to one
 // another.  Each procedure reads what the one before it set; every problem
@@ -15,7 +15,7 @@
 // Whole numbers are 16-bit, as the drill format was designed around.  The one
 // exception is `sum`: two 16-bit terms can add up to more than 16 bits hold,
 // and the answer line must be the true sum.  The texts of a problem are ASCII,
-// kept as the bytes that go into the file.
+// kept inline as the bytes that go into the file.
 struct GenerationState
 {
     // Set by the run.
@@ -34,11 +34,11 @@ struct GenerationState
 
     // Set by Keisan.
     qint32 sum = 0;
-    std::string answerText;
+    IntegerText answerText;
 
     // Set by Toi.
-    std::string term1Str;
-    std::string term2Str;
-    std::string term1Text;
-    std::string term2Text;
+    IntegerText term1Str;
+    IntegerText term2Str;
+    IntegerText term1Text;
+    IntegerText term2Text;
 };

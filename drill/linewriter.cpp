@@ -5,7 +5,8 @@
 
 #include "bytesink.h"
 
-LineWriter::LineWriter() : m_chunk(new char[chunkBytes]) {}
+// Room after the chunk's end for an integer text copied whole.
+LineWriter::LineWriter() : m_chunk(new char[chunkBytes + IntegerText::capacity]) {}
 
 LineWriter::~LineWriter() = default;
 
@@ -22,8 +23,14 @@ void LineWriter::writeLineAcross(std::initializer_list<std::string_view> pieces)
     qsizetype bytes = qsizetype(lineEnd.size());
     for (std::string_view piece : pieces)
         bytes += qsizetype(piece.size());
-    if (bytes <= chunkBytes)
-        return writeLine(pieces); // into the empty chunk
+    if (bytes <= chunkBytes) {
+        char *out = m_chunk.get(); // the empty chunk
+        for (std::string_view piece : pieces)
+            out = copy(out, piece);
+        copy(out, lineEnd);
+        m_used = bytes;
+        return;
+    }
     // Longer than a chunk: no line of a drill is, but a sink can take it.
     for (std::string_view piece : pieces)
         m_failed = m_failed || !m_sink->write(piece);

@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "integertext.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -26,23 +29,21 @@ public:
     // Starts writing into `sink`, which must outlive finish().
     void start(ByteSink &sink);
 
-    // One line; text without its line end.
-    void writeLine(std::string_view text) { writeLine({text}); }
-    // One line made of several pieces, without building it first.
-    void writeLine(std::initializer_list<std::string_view> pieces)
+    // One line made of pieces, without building it first; text without its
+    // line end.  A piece is a string literal, an IntegerText, or anything
+    // that is a std::string_view.  Inline, so that a literal is copied as
+    // bytes of known length and an integer text as one move of its buffer,
+    // without a call: the problem procedures write every line of a record
+    // through here.
+    template <typename... Pieces> void writeLine(const Pieces &...pieces)
     {
-        // Inline, so that the pieces whose length is known where the line is
-        // written are copied without a call.
-        qsizetype bytes = qsizetype(lineEnd.size());
-        for (std::string_view piece : pieces)
-            bytes += qsizetype(piece.size());
+        const qsizetype bytes = (qsizetype(lineEnd.size()) + ... + pieceSize(pieces));
         if (m_used + bytes > chunkBytes)
-            return writeLineAcross(pieces);
+            return writeLineAcross({view(pieces)...});
         char *out = m_chunk.get() + m_used;
         m_used += bytes;
-        for (std::string_view piece : pieces)
-            out = std::copy(piece.begin(), piece.end(), out);
-        std::copy(lineEnd.begin(), lineEnd.end(), out);
+        ((out = copy(out, pieces)), ...);
+        copy(out, "\r\n");
     }
 
     // Hands the rest to the sink and lets go of it; false when the sink
@@ -56,6 +57,38 @@ public:
 
 private:
     static constexpr std::string_view lineEnd = "\r\n";
+
+    // A string literal's length is known where the line is written.
+    template <std::size_t n> static constexpr qsizetype pieceSize(const char (&)[n])
+    {
+        return qsizetype(n - 1);
+    }
+    static qsizetype pieceSize(const IntegerText &piece) { return qsizetype(piece.size()); }
+    static qsizetype pieceSize(std::string_view piece) { return qsizetype(piece.size()); }
+
+    template <std::size_t n> static char *copy(char *out, const char (&piece)[n])
+    {
+        std::memcpy(out, piece, n - 1);
+        return out + (n - 1);
+    }
+    // The whole buffer, which the chunk has room for after its end; the
+    // bytes past the text are overwritten by what follows it.
+    static char *copy(char *out, const IntegerText &piece)
+    {
+        std::memcpy(out, piece.data(), IntegerText::capacity);
+        return out + piece.size();
+    }
+    static char *copy(char *out, std::string_view piece)
+    {
+        return std::copy(piece.begin(), piece.end(), out);
+    }
+
+    template <std::size_t n> static std::string_view view(const char (&piece)[n])
+    {
+        return {piece, n - 1};
+    }
+    static std::string_view view(const IntegerText &piece) { return piece.view(); }
+    static std::string_view view(std::string_view piece) { return piece; }
 
     // A line that does not fit in what is left of the chunk.
     void writeLineAcross(std::initializer_list<std::string_view> pieces);

@@ -4,8 +4,6 @@
 #include "numbers.h"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -93,31 +91,6 @@ std::optional<qint16> toInt16(const DecimalNumber &number)
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(value);
-}
-
-namespace {
-
-void setIntegerText(std::string &text, int value, bool leadingSpace)
-{
-    char digits[16];
-    char *first = digits;
-    if (leadingSpace && value >= 0)
-        *first++ = ' ';
-    const auto end = std::to_chars(first, std::end(digits), value).ptr;
-    // assign() keeps the memory that the text already has.
-    text.assign(digits, end);
-}
-
-} // namespace
-
-void setPlainIntegerText(std::string &text, int value)
-{
-    setIntegerText(text, value, false);
-}
-
-void setLeadingSpaceIntegerText(std::string &text, int value)
-{
-    setIntegerText(text, value, true);
 }
 
 QString plainIntegerText(int value)

@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <string>
 
 // The number helpers that the run and the problem procedures share.
 
@@ -37,13 +36,6 @@ DecimalNumber numericValue(QStringView text);
 // through binary floating point.
 std::optional<qint16> toInt16(const DecimalNumber &number);
 
-// 7, -3, 0
+// 7, -3, 0, for the texts a user reads; those of a drill file's lines are
+// IntegerText.
 QString plainIntegerText(int value);
-
-// The integer texts of a drill file's lines, which are ASCII and so the same
-// bytes in code page 932.  Written into an existing string, whose memory is
-// reused: the problem procedures make several of them for every problem.
-void setPlainIntegerText(std::string &text, int value);
-
-// " 7", " 0", "-3": a value of 0 or more gets one leading space.
-void setLeadingSpaceIntegerText(std::string &text, int value);

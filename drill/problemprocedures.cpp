@@ -6,18 +6,48 @@
 #include "drilltexts.h"
 #include "generationstate.h"
 #include "linewriter.h"
-#include "numbers.h"
+#include "randomsource.h"
 #include "uniformsource.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
-ProblemProcedures::ProblemProcedures(GenerationState &state, UniformSource &source,
-                                     LineWriter &writer)
+namespace {
+
+// The term as the question shows it: +5, -2, +12; a zero keeps its leading
+// space.
+IntegerText signedTermText(qint16 term, const IntegerText &leadingSpaceText)
+{
+    // In place of the leading space.
+    return term > 0 ? leadingSpaceText.withFirst('+') : leadingSpaceText;
+}
+
+// Record lines 3 to 7 of a praise row, joined by their line ends: "cls",
+// "@mess", the praise word, its KRC line and "@/".  They are the same for
+// every problem of the row, so Toi copies them as one piece.
+std::string_view messageBlock(int row)
+{
+    static const auto blocks = [] {
+        std::array<std::string, DrillTexts::praiseRowCount> joined;
+        for (int r = 1; r <= DrillTexts::praiseRowCount; ++r)
+            joined[r - 1] = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(r)) + "\r\n" +
+                            std::string(DrillTexts::krcLine(r)) + "\r\n@/";
+        return joined;
+    }();
+    return blocks.at(std::size_t(row - 1));
+}
+
+} // namespace
+
+template <typename Source>
+ProblemProcedures<Source>::ProblemProcedures(GenerationState &state, Source &source,
+                                             LineWriter &writer)
     : m_state(state), m_source(source), m_writer(writer)
 {
 }
 
-void ProblemProcedures::keisuu()
+template <typename Source> void ProblemProcedures<Source>::keisuu()
 {
     // Each call gives one value that is used: the first a term, the second
     // the other term, the third the praise row.  All three draw all three
@@ -30,7 +60,7 @@ void ProblemProcedures::keisuu()
     m_state.praiseIndex = m_state.randPraise;
 }
 
-void ProblemProcedures::Ransuu()
+template <typename Source> void ProblemProcedures<Source>::Ransuu()
 {
     // floor(...) + 1 is a whole number already, which rounding leaves as it is.
     const double r1 = m_source.draw();
@@ -46,36 +76,22 @@ void ProblemProcedures::Ransuu()
     m_state.randPraise = qint16(std::floor(r3 * DrillTexts::praiseRowCount) + 1);
 }
 
-void ProblemProcedures::Keisan()
+template <typename Source> void ProblemProcedures<Source>::Keisan()
 {
     m_state.sum = qint32(m_state.term1) + qint32(m_state.term2);
-    setPlainIntegerText(m_state.answerText, m_state.sum);
+    m_state.answerText = IntegerText::plain(m_state.sum);
 }
 
-namespace {
-
-// The term as the question shows it: +5, -2, +12; a zero keeps its leading
-// space.  Written into `text`, reusing its memory.
-void setSignedTermText(std::string &text, qint16 term, const std::string &leadingSpaceText)
+template <typename Source> void ProblemProcedures<Source>::Toi()
 {
-    text = leadingSpaceText;
-    if (term > 0)
-        text[0] = '+'; // in place of the leading space
+    m_state.term1Str = IntegerText::leadingSpace(m_state.term1);
+    m_state.term2Str = IntegerText::leadingSpace(m_state.term2);
+    m_state.term1Text = signedTermText(m_state.term1, m_state.term1Str);
+    m_state.term2Text = signedTermText(m_state.term2, m_state.term2Str);
+
+    m_writer.writeLine("(", m_state.term1Text, ")+(", m_state.term2Text, ") = ");
+    m_writer.writeLine(messageBlock(m_state.praiseIndex));
 }
 
-} // namespace
-
-void ProblemProcedures::Toi()
-{
-    setLeadingSpaceIntegerText(m_state.term1Str, m_state.term1);
-    setLeadingSpaceIntegerText(m_state.term2Str, m_state.term2);
-    setSignedTermText(m_state.term1Text, m_state.term1, m_state.term1Str);
-    setSignedTermText(m_state.term2Text, m_state.term2, m_state.term2Str);
-
-    m_writer.writeLine({"(", m_state.term1Text, ")+(", m_state.term2Text, ") = "});
-    m_writer.writeLine("cls");
-    m_writer.writeLine("@mess");
-    m_writer.writeLine(DrillTexts::praiseWord(m_state.praiseIndex));
-    m_writer.writeLine(DrillTexts::krcLine(m_state.praiseIndex));
-    m_writer.writeLine("@/");
-}
+template class ProblemProcedures<RandomSource>;
+template class ProblemProcedures<UniformSource>;

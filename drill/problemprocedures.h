@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class LineWriter;
+class RandomSource;
 class UniformSource;
 struct GenerationState;
 
@@ -13,10 +14,14 @@ struct GenerationState;
 // return nothing: they hand values to one another through the generation
 // state, each reading what the one before it set.  Per problem the run calls
 // keisuu, Keisan, (writes the answer line), Toi, (writes "/").
-class ProblemProcedures
+//
+// Made for the kind of source they draw from: ProblemProcedures<RandomSource>,
+// the program's, draws with no call; ProblemProcedures<UniformSource> takes
+// any source, the tests' chosen draws among them, through its interface.
+template <typename Source> class ProblemProcedures
 {
 public:
-    ProblemProcedures(GenerationState &state, UniformSource &source, LineWriter &writer);
+    ProblemProcedures(GenerationState &state, Source &source, LineWriter &writer);
     Q_DISABLE_COPY_MOVE(ProblemProcedures)
 
     // Draws the two terms and the praise row: three Ransuu calls, nine draws.
@@ -30,6 +35,10 @@ public:
 
 private:
     GenerationState &m_state;
-    UniformSource &m_source;
+    Source &m_source;
     LineWriter &m_writer;
 };
+
+// The two kinds, made in problemprocedures.cpp.
+extern template class ProblemProcedures<RandomSource>;
+extern template class ProblemProcedures<UniformSource>;

@@ -14,13 +14,6 @@ void RandomSource::reseed()
     m_engine.seed(m_fixedSeed.value_or(clockSeed()));
 }
 
-double RandomSource::draw()
-{
-    // The top 53 bits, scaled by 2^-53: every double k / 2^53 with
-    // 0 <= k < 2^53 is equally likely, and 1 is never reached.
-    return double(m_engine() >> 11) * 0x1.0p-53;
-}
-
 quint64 RandomSource::clockSeed()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -17,14 +17,23 @@
 // Both the engine and the conversion to [0, 1) are fixed by this class rather
 // than left to a standard distribution, whose output differs between standard
 // libraries: the same seed gives the same draws on every platform.
-class RandomSource : public UniformSource
+//
+// Final, with its draw inline: the run's loop, which knows its source is this
+// one, draws nine times a problem with no call.
+class RandomSource final : public UniformSource
 {
 public:
     RandomSource(); // seeded from the clock
     explicit RandomSource(quint64 fixedSeed);
 
     void reseed() override;
-    double draw() override;
+
+    double draw() override
+    {
+        // The top 53 bits, scaled by 2^-53: every double k / 2^53 with
+        // 0 <= k < 2^53 is equally likely, and 1 is never reached.
+        return double(m_engine() >> 11) * 0x1.0p-53;
+    }
 
 private:
     static quint64 clockSeed();

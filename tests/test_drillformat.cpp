@@ -99,7 +99,7 @@ TEST(FixedTexts, TheUnicodeAndTheBytesSayTheSame)
 TEST(LineWriter, EndsEveryLineWithCrLfAndJoinsPieces)
 {
     const QByteArray out = written([](LineWriter &writer) {
-        writer.writeLine({"(", "+5", ")+(", "-2", ") = "});
+        writer.writeLine("(", "+5", ")+(", "-2", ") = ");
         writer.writeLine(DrillTexts::praiseWord(16));
         writer.writeLine("");
         writer.writeLine("/");

@@ -4,6 +4,7 @@
 // The number helpers: the numeric value of a typed text, its 16-bit
 // conversion, and the two integer texts.
 
+#include "integertext.h"
 #include "numbers.h"
 
 #include <gtest/gtest.h>
@@ -117,14 +118,14 @@ TEST(IntegerTexts, PlainAndLeadingSpaceForms)
     } cases[] = {{7, "7", " 7"},           {0, "0", " 0"},
                  {-3, "-3", "-3"},         {12, "12", " 12"},
                  {-32768, "-32768", "-32768"}, {65534, "65534", " 65534"},
-                 {-65536, "-65536", "-65536"}};
+                 {-65536, "-65536", "-65536"},
+                 // The longest texts, which an integer text has room for.
+                 {std::numeric_limits<int>::min(), "-2147483648", "-2147483648"},
+                 {std::numeric_limits<int>::max(), "2147483647", " 2147483647"}};
     // clang-format on
-    std::string reused = "a longer text that was there before";
     for (const auto &c : cases) {
         EXPECT_EQ(plainIntegerText(c.value), QLatin1StringView(c.plain));
-        setLeadingSpaceIntegerText(reused, c.value);
-        EXPECT_EQ(reused, c.leadingSpace);
-        setPlainIntegerText(reused, c.value);
-        EXPECT_EQ(reused, c.plain);
+        EXPECT_EQ(IntegerText::leadingSpace(c.value).view(), c.leadingSpace);
+        EXPECT_EQ(IntegerText::plain(c.value).view(), c.plain);
     }
 }

@@ -40,7 +40,7 @@ struct Procedures
     ScriptedSource source;
     MemorySink sink;
     LineWriter writer;
-    ProblemProcedures procedures{state, source, writer};
+    ProblemProcedures<UniformSource> procedures{state, source, writer};
 };
 
 } // namespace

@@ -68,11 +68,15 @@ Distributions drawDrill(UniformSource &source)
 }
 
 // The real source with every draw raised to a power a little above 1.
-class BiasedSource : public RandomSource
+class BiasedSource : public UniformSource
 {
 public:
-    using RandomSource::RandomSource;
-    double draw() override { return std::pow(RandomSource::draw(), 1.05); }
+    explicit BiasedSource(quint64 seed) : m_source(seed) {}
+    void reseed() override { m_source.reseed(); }
+    double draw() override { return std::pow(m_source.draw(), 1.05); }
+
+private:
+    RandomSource m_source;
 };
 
 } // namespace
