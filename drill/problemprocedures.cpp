@@ -10,10 +10,18 @@
 #include "uniformsource.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 namespace {
+
+// floor(x) for the products of a draw, which lie well within an int:
+// truncation toward zero, and one less where that went up.  The library's
+// floor, made for every double, takes three times the instructions here.
+int floorOf(double x)
+{
+    const int truncated = int(x);
+    return truncated - int(double(truncated) > x);
+}
 
 // The term as the question shows it: +5, -2, +12; a zero keeps its leading
 // space.
@@ -64,7 +72,7 @@ template <typename Source> void ProblemProcedures<Source>::Ransuu()
 {
     // floor(...) + 1 is a whole number already, which rounding leaves as it is.
     const double r1 = m_source.draw();
-    const auto magnitude = qint16(std::floor(r1 * m_state.difficulty) + 1);
+    const auto magnitude = qint16(floorOf(r1 * m_state.difficulty) + 1);
 
     // Positive exactly when r2 rounds to 1, that is r2 > 0.5: a draw of
     // exactly 0.5 rounds to the even 0 and gives a negative term.
@@ -73,7 +81,7 @@ template <typename Source> void ProblemProcedures<Source>::Ransuu()
     m_state.randTerm = qint16(sign * magnitude);
 
     const double r3 = m_source.draw();
-    m_state.randPraise = qint16(std::floor(r3 * DrillTexts::praiseRowCount) + 1);
+    m_state.randPraise = qint16(floorOf(r3 * DrillTexts::praiseRowCount) + 1);
 }
 
 template <typename Source> void ProblemProcedures<Source>::Keisan()
