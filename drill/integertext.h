@@ -6,32 +6,39 @@
 #include <QtGlobal>
 
 #include <array>
-#include <charconv>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The text of a whole number in a drill's lines, ASCII and so the same bytes
 // in code page 932: the plain integer text (7, -3, 0) and the leading-space
-// one (" 7", " 0", "-3").  The problem procedures make several for every
-// problem, so a text is kept inline with room for any 32-bit value: making
-// one allocates nothing, and the line writer copies one as a single move of
-// its whole buffer.
+// one (" 7", " 0", "-3").  The problem procedures make five for every
+// problem, so a text is at most eight characters, held as one 64-bit word:
+// it is made in a register and stored, copied and read back in one move
+// each, where characters stored one by one and read back as a word would
+// stall the processor.  Eight characters hold every value from -9999999 to
+// 9999999; the texts of a drill are the terms and the sums of two 16-bit
+// terms, at most six.
 class IntegerText
 {
 public:
-    // Bytes that can be read from data(): more than the longest text,
-    // "-2147483648".
-    static constexpr std::size_t capacity = 15;
+    static constexpr int largest = 9999999;
+
+    // Bytes that data() holds: the text, then what follows it.
+    static constexpr std::size_t capacity = 8;
 
     IntegerText() = default; // the empty text
 
-    static IntegerText plain(int value) { return IntegerText(value, false); }
-    static IntegerText leadingSpace(int value) { return IntegerText(value, true); }
+    // For values from -largest to largest.
+    static IntegerText plain(int value) { return IntegerText(value, 0); }
+    static IntegerText leadingSpace(int value) { return IntegerText(value, ' '); }
 
     // The same text with its first character replaced.
     IntegerText withFirst(char first) const
     {
         IntegerText text = *this;
-        text.m_bytes[0] = first;
+        text.setWord((word() & ~std::uint64_t(0xff)) | std::uint8_t(first));
         return text;
     }
 
@@ -46,13 +53,49 @@ public:
     }
 
 private:
-    IntegerText(int value, bool leadingSpace)
+    // `nonNegativePrefix` goes before a value of 0 or more, unless it is 0.
+    IntegerText(int value, char nonNegativePrefix)
     {
-        char *first = m_bytes.data();
-        if (leadingSpace && value >= 0)
-            *first++ = ' ';
-        m_size =
-            quint8(std::to_chars(first, m_bytes.data() + capacity, value).ptr - m_bytes.data());
+        Q_ASSERT(value >= -largest && value <= largest);
+        unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        // Each digit goes in below the ones after it: the first character
+        // ends in the lowest byte.
+        std::uint64_t characters = 0;
+        do {
+            characters = characters << 8 | ('0' + magnitude % 10);
+            magnitude /= 10;
+            ++m_size;
+        } while (magnitude != 0);
+        if (const char prefix = value < 0 ? '-' : nonNegativePrefix) {
+            characters = characters << 8 | std::uint8_t(prefix);
+            ++m_size;
+        }
+        setWord(characters);
+    }
+
+    // The characters as a word, the first in the lowest byte.
+    std::uint64_t word() const
+    {
+        std::uint64_t word;
+        std::memcpy(&word, m_bytes.data(), sizeof word);
+        return inMemoryOrder(word);
+    }
+    void setWord(std::uint64_t word)
+    {
+        word = inMemoryOrder(word);
+        std::memcpy(m_bytes.data(), &word, sizeof word);
+    }
+    // The lowest byte of a word is its first in memory on little-endian
+    // machines; a big-endian one reverses the bytes.
+    static std::uint64_t inMemoryOrder(std::uint64_t word)
+    {
+        if constexpr (std::endian::native == std::endian::big) {
+            std::uint64_t reversed = 0;
+            for (std::size_t i = 0; i < sizeof word; ++i, word >>= 8)
+                reversed = reversed << 8 | (word & 0xff);
+            return reversed;
+        }
+        return word;
     }
 
     std::array<char, capacity> m_bytes{};

@@ -119,9 +119,9 @@ TEST(IntegerTexts, PlainAndLeadingSpaceForms)
                  {-3, "-3", "-3"},         {12, "12", " 12"},
                  {-32768, "-32768", "-32768"}, {65534, "65534", " 65534"},
                  {-65536, "-65536", "-65536"},
-                 // The longest texts, which an integer text has room for.
-                 {std::numeric_limits<int>::min(), "-2147483648", "-2147483648"},
-                 {std::numeric_limits<int>::max(), "2147483647", " 2147483647"}};
+                 // The longest texts that an integer text has room for.
+                 {-9999999, "-9999999", "-9999999"}, {9999999, "9999999", " 9999999"},
+                 {1000000, "1000000", " 1000000"}};
     // clang-format on
     for (const auto &c : cases) {
         EXPECT_EQ(plainIntegerText(c.value), QLatin1StringView(c.plain));
