@@ -15,11 +15,14 @@
 namespace {
 
 // floor(x) for the products of a draw, which lie well within an int:
-// truncation toward zero, and one less where that went up.  The library's
-// floor, made for every double, takes three times the instructions here.
+// truncation toward zero, and one less where that went up, which only a
+// negative value can.  The library's floor, made for every double, takes
+// three times the instructions, and the check a longer wait for its result.
 int floorOf(double x)
 {
     const int truncated = int(x);
+    if (x >= 0)
+        return truncated;
     return truncated - int(double(truncated) > x);
 }
 
