@@ -49,16 +49,20 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
                                       "（UTF-8 ではありません）。"),
                        SaveMessages::nothingCreated()});
 
-    // Qt is given the program's name alone: every other argument is the
-    // command's own, and none of them is an option of Qt's.
+    // Only the worksheet needs an application, for its fonts: the drill is
+    // plain logic on QtCore, and making a QCoreApplication (the locale, an
+    // event dispatcher) would take about a millisecond of a run that writes
+    // 2 MB in twenty.  Qt is given the program's name alone: every other
+    // argument is the command's own, and none of them is an option of Qt's.
     int qtArgc = 1;
     std::optional<WorksheetCommand> worksheet;
-    if (command.needsWorksheet())
+    std::unique_ptr<QCoreApplication> app;
+    if (command.needsWorksheet()) {
         worksheet.emplace(WorksheetModule::load());
-    const std::unique_ptr<QCoreApplication> app =
-        worksheet ? worksheet->application(qtArgc, argv)
-                  : std::make_unique<QCoreApplication>(qtArgc, argv);
-    QtJapanese::install();
+        app = worksheet->application(qtArgc, argv);
+        // Qt's own texts, which only the sheet's printing can show, in Japanese.
+        QtJapanese::install();
+    }
 
     if (command.action == CommandLine::Action::SheetOfDrillFile)
         return worksheet->save(command.fromDrill, command.pdf);
