@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window as a teacher waits for it: from the start of the process to its
-// first frame on an X server, beside a bare Qt window of the same size with
-// one Japanese label; and the peak memory of each.  How the frame is seen is
-// in firstframe.cpp.  The two take turns, round after round; each figure is a
-// median over the rounds.  Needs an X server:
+// first frame with content on an X server, not a blank one, beside a bare Qt
+// window of the same size with one Japanese label; and the peak memory of
+// each until then.  How the frame is seen is in firstframe.cpp.  The two take turns, round after
+// round; each figure is a median over the rounds.  Needs an X server:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_firstframe [--rounds N]
 
@@ -19,6 +19,8 @@
 using namespace ProcessBench;
 
 namespace {
+
+constexpr double target = 1.2;
 
 struct Program
 {
@@ -58,19 +60,21 @@ int main(int argc, char **argv)
         for (std::size_t i = 0; i < programs.size(); ++i) {
             Program &program = programs[round % 2 == 0 ? i : programs.size() - 1 - i];
             const Ended ended = run({program.path}, ".", true);
-            const long long frameNs = std::atoll(ended.output.c_str());
-            if (frameNs <= ended.startNs || frameNs > ended.endNs)
+            long long frameNs = 0;
+            long peakKiB = 0;
+            if (std::sscanf(ended.output.c_str(), "%lld %ld", &frameNs, &peakKiB) != 2 ||
+                frameNs <= ended.startNs || frameNs > ended.endNs)
                 fail(program.path + " did not say when its first frame was drawn");
             if (round < 0)
                 continue;
             program.firstFrameMs.push_back(double(frameNs - ended.startNs) / 1e6);
-            program.peakKiB.push_back(double(ended.peakKiB));
+            program.peakKiB.push_back(double(peakKiB));
         }
     }
 
-    std::printf("From the start of the process to its first frame on the X server %s, %d "
-                "interleaved rounds after %d to warm up;\nmedian [25th–75th percentile], "
-                "peak memory (max RSS) median [25th–75th]\n",
+    std::printf("From the start of the process to its first frame with content on the X server "
+                "%s, %d interleaved rounds after %d to warm up;\nmedian [25th–75th percentile], "
+                "peak memory (max RSS) until then, median [25th–75th]\n",
                 display, rounds, warmUp);
     for (const Program &program : programs)
         print(program);
@@ -82,9 +86,9 @@ int main(int argc, char **argv)
         perRound.push_back(form.firstFrameMs[i] / bare.firstFrameMs[i]);
     const Spread ratio = spread(perRound);
     const double ofMedians = spread(form.firstFrameMs).median / spread(bare.firstFrameMs).median;
-    std::printf("  %-34s %7.2f×     [%.2f–%.2f in a round]   target 1.3×: %s\n",
-                "first frame, Form1 / bare", ofMedians, ratio.p25, ratio.p75,
-                ofMedians <= 1.3 ? "met" : "missed");
+    std::printf("  %-34s %7.2f×     [%.2f–%.2f in a round]   target %.1f×: %s\n",
+                "first frame, Form1 / bare", ofMedians, ratio.p25, ratio.p75, target,
+                ofMedians <= target ? "met" : "missed");
     std::printf("  %-34s %7.2f×\n", "peak memory, Form1 / bare",
                 spread(form.peakKiB).median / spread(bare.peakKiB).median);
     std::printf("(this program's own peak, below which no child's can read: %.1f MiB)\n",
