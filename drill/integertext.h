@@ -58,20 +58,32 @@ private:
     {
         Q_ASSERT(value >= -largest && value <= largest);
         unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
-        // Each digit goes in below the ones after it: the first character
-        // ends in the lowest byte.
+        // Each pair of digits goes in below the ones after it, the last pair
+        // first: the first character ends in the lowest byte.
         std::uint64_t characters = 0;
-        do {
-            characters = characters << 8 | ('0' + magnitude % 10);
-            magnitude /= 10;
-            ++m_size;
-        } while (magnitude != 0);
+        for (; magnitude >= 100; magnitude /= 100, m_size += 2)
+            characters = characters << 16 | digitPairs[magnitude % 100];
+        if (magnitude >= 10) {
+            characters = characters << 16 | digitPairs[magnitude];
+            m_size += 2;
+        } else {
+            characters = characters << 8 | ('0' + magnitude);
+            m_size += 1;
+        }
         if (const char prefix = value < 0 ? '-' : nonNegativePrefix) {
             characters = characters << 8 | std::uint8_t(prefix);
             ++m_size;
         }
         setWord(characters);
     }
+
+    // The two characters of 00 to 99, the first in the lower byte.
+    static constexpr std::array<std::uint16_t, 100> digitPairs = [] {
+        std::array<std::uint16_t, 100> pairs{};
+        for (int n = 0; n < 100; ++n)
+            pairs[n] = std::uint16_t(('0' + n / 10) | ('0' + n % 10) << 8);
+        return pairs;
+    }();
 
     // The characters as a word, the first in the lowest byte.
     std::uint64_t word() const
