@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The run's work without the disk, beside a plain loop that makes the same
-// bytes: the whole generation run of 100 and 32767 problems, reading the
-// three texts, drawing, writing the lines and handing 64 KiB chunks to a
-// file system that throws them away, against plaindrill.h handing its
-// chunks to nothing.  Repetitions in random order; the ratio is of medians.
+// bytes: the whole generation run of 100 problems at difficulty 9 and of
+// 32767 at difficulties 9 and 32767, reading the three texts, drawing,
+// writing the lines and handing 64 KiB chunks to a file system that throws
+// them away, against plaindrill.h handing its chunks to nothing.
+// Repetitions in random order; the ratio is of medians.
 
 #include "filesystem.h"
 #include "generationrun.h"
@@ -68,7 +69,7 @@ void perProblem(benchmark::State &state)
 void BM_Run(benchmark::State &state)
 {
     FakeWindow window(QStringLiteral("bench"), QString::number(state.range(0)),
-                      QStringLiteral("9"));
+                      QString::number(state.range(1)));
     RandomSource source(seed);
     DiscardingFileSystem fileSystem;
     GenerationRun run(window, source, fileSystem);
@@ -81,11 +82,12 @@ void BM_Run(benchmark::State &state)
 void BM_PlainLoop(benchmark::State &state)
 {
     for (auto _ : state)
-        PlainDrill::write(seed, int(state.range(0)), 9, [](std::string_view bytes) {
-            benchmark::DoNotOptimize(bytes.data());
-            benchmark::ClobberMemory();
-            return true;
-        });
+        PlainDrill::write(seed, int(state.range(0)), int(state.range(1)),
+                          [](std::string_view bytes) {
+                              benchmark::DoNotOptimize(bytes.data());
+                              benchmark::ClobberMemory();
+                              return true;
+                          });
     perProblem(state);
 }
 
@@ -109,8 +111,8 @@ public:
         ConsoleReporter::Finalize();
         for (auto &[size, medians] : m_medians)
             if (medians.count("BM_Run") && medians.count("BM_PlainLoop"))
-                std::printf("%s problems: the run / the plain loop, medians: %.2f×\n", size.c_str(),
-                            medians["BM_Run"] / medians["BM_PlainLoop"]);
+                std::printf("%s (problems/difficulty): the run / the plain loop, medians: %.2f×\n",
+                            size.c_str(), medians["BM_Run"] / medians["BM_PlainLoop"]);
     }
 
 private:
@@ -119,8 +121,19 @@ private:
 
 } // namespace
 
-BENCHMARK(BM_Run)->Arg(100)->Arg(32767)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PlainLoop)->Arg(100)->Arg(32767)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Problems, difficulty.
+BENCHMARK(BM_Run)
+    ->Args({100, 9})
+    ->Args({32767, 9})
+    ->Args({32767, 32767})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainLoop)
+    ->Args({100, 9})
+    ->Args({32767, 9})
+    ->Args({32767, 32767})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {
