@@ -7,6 +7,7 @@
 // an encoder independent of the program, and written out here.
 
 #include "drilltexts.h"
+#include "integertext.h"
 #include "linewriter.h"
 
 #include "memorysink.h"
@@ -18,6 +19,7 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -109,6 +111,30 @@ TEST(LineWriter, EndsEveryLineWithCrLfAndJoinsPieces)
                                   "0d 0a"
                                   "2f 0d 0a")
                                   .toHex(' '));
+}
+
+TEST(LineWriter, CopiesIntegerTextsWholeAcrossTheEndsOfChunks)
+{
+    // Lines of integer texts and literals of every length land at every
+    // offset of three chunks: what follows each text overwrites the rest of
+    // its buffer, and a line that does not fit starts the next chunk.
+    QByteArray expected;
+    MemorySink sink;
+    LineWriter writer;
+    writer.start(sink);
+    for (int i = 0; expected.size() < 3 * LineWriter::chunkBytes; ++i) {
+        const int value = (i % 2 ? -1 : 1) * (i * 7919 % 9999999);
+        writer.writeLine(IntegerText::plain(value), ")+(", IntegerText::leadingSpace(-i));
+        expected += QByteArray::number(value) + ")+(" + (i > 0 ? "" : " ") +
+                    QByteArray::number(-i) + "\r\n";
+    }
+    EXPECT_TRUE(writer.finish());
+    EXPECT_GT(sink.writes, 3);
+    ASSERT_EQ(sink.bytes.size(), expected.size());
+    EXPECT_TRUE(sink.bytes == expected)
+        << "first difference at byte "
+        << std::mismatch(expected.begin(), expected.end(), sink.bytes.begin()).first -
+               expected.begin();
 }
 
 TEST(LineWriter, HandsOnWholeChunksAndStopsAtTheFirstRefusal)
