@@ -37,15 +37,20 @@ IntegerText signedTermText(qint16 term, const IntegerText &leadingSpaceText)
 // Record lines 3 to 7 of a praise row, joined by their line ends: "cls",
 // "@mess", the praise word, its KRC line and "@/".  They are the same for
 // every problem of the row, so Toi copies them as one piece.
-std::string_view messageBlock(int row)
+using MessageBlocks = std::array<std::string, DrillTexts::praiseRowCount>;
+
+MessageBlocks joinMessageBlocks()
 {
-    static const auto blocks = [] {
-        std::array<std::string, DrillTexts::praiseRowCount> joined;
-        for (int r = 1; r <= DrillTexts::praiseRowCount; ++r)
-            joined[r - 1] = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(r)) + "\r\n" +
-                            std::string(DrillTexts::krcLine(r)) + "\r\n@/";
-        return joined;
-    }();
+    MessageBlocks blocks;
+    for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
+        blocks[row - 1] = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(row)) + "\r\n" +
+                          std::string(DrillTexts::krcLine(row)) + "\r\n@/";
+    return blocks;
+}
+
+inline std::string_view messageBlock(int row)
+{
+    static const MessageBlocks blocks = joinMessageBlocks();
     return blocks.at(std::size_t(row - 1));
 }
 
@@ -71,7 +76,8 @@ template <typename Source> void ProblemProcedures<Source>::keisuu()
     m_state.praiseIndex = m_state.randPraise;
 }
 
-template <typename Source> void ProblemProcedures<Source>::Ransuu()
+// Inline: keisuu calls it three times a problem.
+template <typename Source> inline void ProblemProcedures<Source>::Ransuu()
 {
     // floor(...) + 1 is a whole number already, which rounding leaves as it is.
     const double r1 = m_source.draw();
