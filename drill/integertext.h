@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 // The text of a whole number in a drill's lines, ASCII and so the same bytes
@@ -44,8 +43,8 @@ public:
 
     std::size_t size() const { return m_size; }
     // capacity bytes, of which the first size() are the text.
-    const char *data() const { return m_bytes.data(); }
-    std::string_view view() const { return {m_bytes.data(), m_size}; }
+    const char *data() const { return reinterpret_cast<const char *>(&m_bytes); }
+    std::string_view view() const { return {data(), m_size}; }
 
     friend bool operator==(const IntegerText &text, std::string_view other)
     {
@@ -86,17 +85,8 @@ private:
     }();
 
     // The characters as a word, the first in the lowest byte.
-    std::uint64_t word() const
-    {
-        std::uint64_t word;
-        std::memcpy(&word, m_bytes.data(), sizeof word);
-        return inMemoryOrder(word);
-    }
-    void setWord(std::uint64_t word)
-    {
-        word = inMemoryOrder(word);
-        std::memcpy(m_bytes.data(), &word, sizeof word);
-    }
+    std::uint64_t word() const { return inMemoryOrder(m_bytes); }
+    void setWord(std::uint64_t word) { m_bytes = inMemoryOrder(word); }
     // The lowest byte of a word is its first in memory on little-endian
     // machines; a big-endian one reverses the bytes.
     static std::uint64_t inMemoryOrder(std::uint64_t word)
@@ -110,6 +100,8 @@ private:
         return word;
     }
 
-    std::array<char, capacity> m_bytes{};
+    // The characters in their order in memory: a word, so that a text is
+    // copied in a register.
+    std::uint64_t m_bytes = 0;
     quint8 m_size = 0;
 };
