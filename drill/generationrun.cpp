@@ -116,9 +116,9 @@ RunResult GenerationRun::run(const RunOptions &options)
 
 void GenerationRun::writeProblems(bool distinctPairs)
 {
-    // The program's own source is drawn from with no call, nine times a
-    // problem; any other, such as the tests' chosen draws, through its
-    // interface.
+    // The program's own source is drawn from with no virtual call, nine
+    // times a problem (it is final, so nothing else is a RandomSource); any
+    // other, such as the tests' chosen draws, through its interface.
     if (auto *random = dynamic_cast<RandomSource *>(&m_source))
         writeProblemsFrom(*random, distinctPairs);
     else

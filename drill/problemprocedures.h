@@ -16,8 +16,9 @@ struct GenerationState;
 // keisuu, Keisan, (writes the answer line), Toi, (writes "/").
 //
 // Made for the kind of source they draw from: ProblemProcedures<RandomSource>,
-// the program's, draws with no call; ProblemProcedures<UniformSource> takes
-// any source, the tests' chosen draws among them, through its interface.
+// the program's, calls its engine directly, with no virtual call;
+// ProblemProcedures<UniformSource> takes any source, the tests' chosen draws
+// among them, through its interface.
 template <typename Source> class ProblemProcedures
 {
 public:

@@ -19,7 +19,7 @@
 // libraries: the same seed gives the same draws on every platform.
 //
 // Final, with its draw inline: the run's loop, which knows its source is this
-// one, draws nine times a problem with no call.
+// one, calls the engine directly nine times a problem, with no virtual call.
 class RandomSource final : public UniformSource
 {
 public:
