@@ -30,8 +30,9 @@ public:
     void start(ByteSink &sink);
 
     // One line made of pieces, without building it first; text without its
-    // line end.  A piece is a string literal, an IntegerText, or anything
-    // that is a std::string_view.  Inline, so that a literal is copied as
+    // line end.  A piece is a string literal (any array of char counts as
+    // one: all of it but its last byte), an IntegerText, or anything that is
+    // a std::string_view.  Inline, so that a literal is copied as
     // bytes of known length and an integer text as one move of its buffer,
     // without a call: the problem procedures write every line of a record
     // through here.
