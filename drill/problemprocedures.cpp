@@ -48,6 +48,7 @@ MessageBlocks joinMessageBlocks()
     return blocks;
 }
 
+// Inline: Toi looks one up for every problem.
 inline std::string_view messageBlock(int row)
 {
     static const MessageBlocks blocks = joinMessageBlocks();
