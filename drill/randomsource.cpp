@@ -11,7 +11,8 @@ RandomSource::RandomSource(quint64 fixedSeed) : m_fixedSeed(fixedSeed) {}
 
 void RandomSource::reseed()
 {
-    m_engine.seed(m_fixedSeed.value_or(clockSeed()));
+    m_lastSeed = m_fixedSeed.value_or(clockSeed());
+    m_engine.seed(*m_lastSeed);
 }
 
 quint64 RandomSource::clockSeed()

@@ -35,9 +35,14 @@ public:
         return double(m_engine() >> 11) * 0x1.0p-53;
     }
 
+    // The seed of the last reseed, fixed or from the clock, with which the
+    // same draws can be made again; none before the first reseed.
+    std::optional<quint64> lastSeed() const { return m_lastSeed; }
+
 private:
     static quint64 clockSeed();
 
     std::optional<quint64> m_fixedSeed;
+    std::optional<quint64> m_lastSeed;
     std::mt19937_64 m_engine;
 };

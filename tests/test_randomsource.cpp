@@ -55,3 +55,16 @@ TEST(RandomSource, TheClockSeedsDifferentRuns)
     source.reseed();
     EXPECT_FALSE(source.draw() == first && source.draw() == second);
 }
+
+TEST(RandomSource, ADrawFromTheClockCanBeMadeAgainFromItsSeed)
+{
+    RandomSource clock;
+    EXPECT_FALSE(clock.lastSeed());
+    clock.reseed();
+    ASSERT_TRUE(clock.lastSeed());
+    RandomSource again(*clock.lastSeed());
+    again.reseed();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(again.draw(), clock.draw());
+    EXPECT_EQ(again.lastSeed(), clock.lastSeed());
+}
