@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "contentfingerprint.h"
+
+#include "drillcontent.h"
+
+#include <QCryptographicHash>
+
+QString ContentFingerprint::of(const DrillContent &drill)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData("tkmMaker drill 1\n");
+    for (const DrillProblem &problem : drill.problems)
+        hash.addData(QByteArray(QByteArray::number(problem.term1) + ' ' +
+                                QByteArray::number(problem.term2) + ' ' +
+                                QByteArray::number(problem.praiseRow) + '\n'));
+    const QByteArray digest = hash.result();
+    quint64 bits = 0;
+    for (int i = 0; i < 5; ++i)
+        bits = bits << 8 | quint8(digest[i]);
+    static constexpr char symbols[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    QString text;
+    for (int i = 7; i >= 0; --i) {
+        text += QLatin1Char(symbols[bits >> (5 * i) & 31]);
+        if (i == 4)
+            text += u'-';
+    }
+    return text;
+}
