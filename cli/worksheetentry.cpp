@@ -41,7 +41,7 @@ extern "C" Q_DECL_EXPORT QCoreApplication *tkmWorksheetCreateApplication(int &ar
 
 extern "C" Q_DECL_EXPORT bool tkmWorksheetPdf(const DrillContent &drill, QByteArray &pdf)
 {
-    pdf = Worksheet::pdf(drill);
+    pdf = Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).pdf();
     return !pdf.isEmpty();
 }
 

@@ -1,26 +1,36 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The worksheet as the PDF a teacher gets, read back with poppler-utils: the
-// questions of the drill in order, the answers after 解答, the Japanese font
-// embedded, the pages it takes, and no text beyond the margins or on top of
-// other text.
+// The worksheet as the PDF a teacher gets, read back with poppler-utils and
+// held against SheetGeometry, which says where everything goes: every
+// problem in its row, column and page, its answer in its box on the same
+// page of the key, no text on another or on a box, nothing in the margins,
+// a key that no one takes for a blank sheet, even in black and white, the
+// parts alone, the class set in order, what ties each page to its drill,
+// one regular face embedded, and a sheet refused where the face lacks a
+// character.
 
+#include "contentfingerprint.h"
 #include "drillfilereader.h"
 #include "generationrun.h"
 #include "randomsource.h"
+#include "sheetgeometry.h"
 #include "worksheet.h"
 
 #include "fakewindow.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(SheetOptions)
 
 namespace {
 
@@ -38,12 +48,84 @@ DrillContent madeDrill(quint64 seed, int count, int difficulty)
                                                       : DrillContent{};
 }
 
-QList<int> oneTo(qsizetype last)
+SheetOptions options(SheetOptions::Parts parts, SheetOptions::Paper paper = SheetOptions::Paper::A4,
+                     int perPage = 50,
+                     SheetOptions::KeyForm key = SheetOptions::KeyForm::LikeTheSheet)
 {
-    QList<int> numbers;
-    for (int i = 1; i <= last; ++i)
-        numbers << i;
-    return numbers;
+    SheetOptions options;
+    options.parts = parts;
+    options.paper = paper;
+    options.perPage = perPage;
+    options.keyForm = key;
+    return options;
+}
+
+// The words of a PDF page by page (from 0), in points from the paint
+// rectangle's corner, as SheetGeometry gives its places.
+struct ReadBack
+{
+    QList<QList<PdfTools::Word>> pages;
+    QList<QSizeF> sizes; // of each page, in points
+
+    ReadBack(const QString &pdf, const QPageLayout &layout)
+    {
+        const QList<PdfTools::Word> words = PdfTools::words(pdf, &sizes);
+        pages.resize(sizes.size());
+        const QPointF corner = layout.paintRect(QPageLayout::Point).topLeft();
+        for (PdfTools::Word word : words) {
+            word.box.translate(-corner);
+            pages[word.page - 1] << word;
+        }
+    }
+
+    QString text(int page) const
+    {
+        QStringList texts;
+        for (const PdfTools::Word &word : pages.value(page))
+            texts << word.text;
+        return texts.join(u' ');
+    }
+
+    // The words of a page that are a problem's number, by it.
+    QHash<QString, PdfTools::Word> numbers(int page) const
+    {
+        static const QRegularExpression number(u"^\\(\\d+\\)$"_s);
+        QHash<QString, PdfTools::Word> found;
+        for (const PdfTools::Word &word : pages.value(page))
+            if (number.match(word.text).hasMatch())
+                found.insert(word.text, word);
+        return found;
+    }
+
+    // The words that lie inside a rectangle, and those that touch it.
+    QStringList inside(int page, const QRectF &rect) const
+    {
+        QStringList found;
+        for (const PdfTools::Word &word : pages.value(page))
+            if (rect.contains(word.box))
+                found << word.text;
+        return found;
+    }
+    QStringList touching(int page, const QRectF &rect) const
+    {
+        QStringList found;
+        for (const PdfTools::Word &word : pages.value(page))
+            if (overlap(word.box, rect))
+                found << word.text;
+        return found;
+    }
+
+    // More than a hair in both directions: glyph boxes of neighbours meet.
+    static bool overlap(const QRectF &a, const QRectF &b)
+    {
+        const QRectF both = a.intersected(b);
+        return both.width() > 0.5 && both.height() > 0.5;
+    }
+};
+
+QString problemNumber(qsizetype index)
+{
+    return u'(' + QString::number(index + 1) + u')';
 }
 
 } // namespace
@@ -54,17 +136,20 @@ class TestWorksheet : public QObject
 
 private slots:
     void initTestCase();
-    void holdsEveryQuestionThenEveryAnswer_data();
-    void holdsEveryQuestionThenEveryAnswer();
-    void embedsItsJapaneseFont();
-    void pagesFollowTheProblemsThenTheKey_data();
-    void pagesFollowTheProblemsThenTheKey();
-    void nothingInTheMarginsNoTextOnText_data();
-    void nothingInTheMarginsNoTextOnText();
+    void everyProblemInItsPlaceAndTheKeyPageForPage_data();
+    void everyProblemInItsPlaceAndTheKeyPageForPage();
+    void nothingOverlapsAndTheMarginsStayBlank_data();
+    void nothingOverlapsAndTheMarginsStayBlank();
+    void theKeyIsAKeyEvenInBlackAndWhite();
+    void eachPartAloneAndTheCompactKey();
+    void aClassSetInOrderEachPageTiedToItsDrill();
+    void oneRegularFaceEmbedded();
+    void aCharacterTheFaceLacksIsNamed();
+    void theProgressIsToldAndCanStopThePainting();
 
 private:
-    // The PDF of the drill, written to a file for the tools.
-    QString pdfOf(const DrillContent &drill);
+    // The PDF of the worksheet, written to a file for the tools.
+    QString pdfOf(const Worksheet &worksheet);
 
     QTemporaryDir m_dir;
     int m_files = 0;
@@ -72,181 +157,193 @@ private:
 
 void TestWorksheet::initTestCase()
 {
-    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts"})
+    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                  "poppler-utils is missing: bash scripts/install-deps installs it");
     QVERIFY(m_dir.isValid());
 }
 
-QString TestWorksheet::pdfOf(const DrillContent &drill)
+QString TestWorksheet::pdfOf(const Worksheet &worksheet)
 {
     const QString path = m_dir.filePath(QString::number(++m_files) + u".pdf"_s);
-    const QByteArray pdf = Worksheet::pdf(drill);
+    const QByteArray pdf = worksheet.pdf();
     return !pdf.isEmpty() && TempWorkDir::write(path, pdf) ? path : QString();
 }
 
-void TestWorksheet::holdsEveryQuestionThenEveryAnswer_data()
+void TestWorksheet::everyProblemInItsPlaceAndTheKeyPageForPage_data()
 {
-    QTest::addColumn<quint64>("seed");
+    using Paper = SheetOptions::Paper;
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("difficulty");
-    QTest::newRow("100 at difficulty 9") << quint64(42) << 100 << 9;
-    QTest::newRow("zero terms at difficulty -3") << quint64(3) << 60 << -3;
-    QTest::newRow("difficulty 0") << quint64(8) << 40 << 0;
-    QTest::newRow("the widest terms") << quint64(11) << 130 << 32767;
+    QTest::addColumn<SheetOptions::Paper>("paper");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("rows"); // on a full page
+    QTest::newRow("20 in two columns of 10") << 20 << 9 << Paper::A4 << 50 << 10;
+    QTest::newRow("120 on A4, 50 a page") << 120 << 9 << Paper::A4 << 50 << 25;
+    QTest::newRow("the widest terms on B5, 25 a page") << 130 << 32767 << Paper::B5 << 25 << 13;
+    QTest::newRow("zero terms on Letter, 10 a page") << 35 << -3 << Paper::Letter << 10 << 5;
+    QTest::newRow("A3, 20 a page") << 45 << 99 << Paper::A3 << 20 << 10;
+    QTest::newRow("no problems") << 0 << 9 << Paper::A4 << 50 << 1;
 }
 
-void TestWorksheet::holdsEveryQuestionThenEveryAnswer()
+void TestWorksheet::everyProblemInItsPlaceAndTheKeyPageForPage()
 {
-    QFETCH(quint64, seed);
     QFETCH(int, count);
     QFETCH(int, difficulty);
-    const DrillContent drill = madeDrill(seed, count, difficulty);
+    QFETCH(SheetOptions::Paper, paper);
+    QFETCH(int, perPage);
+    QFETCH(int, rows);
+    const DrillContent drill = madeDrill(7, count, difficulty);
     QCOMPARE(drill.problems.size(), count);
-
-    const QString text = PdfTools::text(pdfOf(drill));
-    const qsizetype key = text.indexOf(u"解答"_s);
-    QVERIFY(key > 0);
-    int repeats = 0;
-    const QMap<int, QString> questions = PdfTools::questions(text.first(key), &repeats);
-    const QMap<int, QString> answers = PdfTools::answers(text.sliced(key), &repeats);
-    QCOMPARE(repeats, 0);
-    QCOMPARE(questions.keys(), oneTo(count));
-    QCOMPARE(answers.keys(), oneTo(count));
-    for (int i = 0; i < count; ++i) {
-        QCOMPARE(questions[i + 1], drill.problems[i].question.trimmed());
-        QCOMPARE(answers[i + 1], QString::number(drill.problems[i].answer));
+    const Worksheet worksheet({{.content = drill}},
+                              options(SheetOptions::Parts::Both, paper, perPage));
+    const QString pdf = pdfOf(worksheet);
+    const SheetGeometry geometry = worksheet.geometry(0, worksheet.paintSize());
+    const int pages = geometry.pages();
+    QCOMPARE(pages, std::max(1, (count + perPage - 1) / perPage));
+    QCOMPARE(geometry.rowsPerPage(), rows);
+    QCOMPARE(PdfTools::pageCount(pdf), 2 * pages);
+    QCOMPARE(worksheet.pageCount(), 2 * pages);
+    const ReadBack read(pdf, worksheet.pageLayout());
+    for (const QSizeF &size : read.sizes)
+        QCOMPARE(size.toSize(),
+                 worksheet.pageLayout().fullRect(QPageLayout::Point).size().toSize());
+    if (count == 0) {
+        QVERIFY(read.text(0).contains(u"このドリルには問題がありません。"_s));
+        QVERIFY(read.text(1).contains(u"このドリルには問題がありません。"_s));
+        return;
     }
-    QVERIFY(PdfTools::questions(text.sliced(key)).isEmpty());
 
-    QVERIFY(text.first(key).contains(u"正の数・負の数の足し算ドリル"_s));
-    QVERIFY(text.first(key).contains(u"drill1.tkm"_s));
-    for (const QString &blank : {u"名前"_s, u"日付"_s})
-        QVERIFY(text.first(key).contains(blank));
+    // Page k of the key holds exactly the problems of page k of the sheet,
+    // each number at its place, its question before the box, and on the key
+    // its answer in the box; the sheet's boxes are empty.
+    QList<double> columnLefts;
+    for (int page = 0; page < pages; ++page) {
+        const int keyPage = pages + page;
+        QList<QString> expected;
+        for (qsizetype i = geometry.firstOn(page);
+             i < geometry.firstOn(page) + geometry.countOn(page); ++i)
+            expected << problemNumber(i);
+        for (int onPage : {page, keyPage}) {
+            QList<QString> numbers = read.numbers(onPage).keys();
+            std::sort(numbers.begin(), numbers.end());
+            QList<QString> sorted = expected;
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(numbers, sorted);
+        }
+        for (qsizetype i = geometry.firstOn(page);
+             i < geometry.firstOn(page) + geometry.countOn(page); ++i) {
+            const SheetGeometry::Place place = geometry.place(i);
+            QCOMPARE(place.page, page);
+            const DrillProblem &problem = drill.problems[i];
+            for (int onPage : {page, keyPage}) {
+                const PdfTools::Word number = read.numbers(onPage).value(problemNumber(i));
+                QVERIFY2(std::abs(number.box.right() - place.numberRight) < 1,
+                         qPrintable(problemNumber(i)));
+                QVERIFY2(
+                    place.cell.adjusted(-0.5, 0, 0.5, 0).contains(number.box),
+                    qPrintable(u"%1: (%2, %3, %4, %5) in (%6, %7, %8, %9)"_s.arg(problemNumber(i))
+                                   .arg(number.box.left())
+                                   .arg(number.box.top())
+                                   .arg(number.box.right())
+                                   .arg(number.box.bottom())
+                                   .arg(place.cell.left())
+                                   .arg(place.cell.top())
+                                   .arg(place.cell.right())
+                                   .arg(place.cell.bottom())));
+                const QRectF beforeTheBox(place.numberRight, place.cell.top(),
+                                          place.box.left() - place.numberRight,
+                                          place.cell.height());
+                QCOMPARE(read.inside(onPage, beforeTheBox).join(u' '), problem.question.trimmed());
+            }
+            QCOMPARE(read.inside(page, place.box), QStringList());
+            QCOMPARE(read.inside(keyPage, place.box), QStringList{QString::number(problem.answer)});
+            if (!columnLefts.contains(place.cell.left()))
+                columnLefts << place.cell.left();
+        }
+    }
+    QCOMPARE(columnLefts.size(), 2);
 }
 
-void TestWorksheet::embedsItsJapaneseFont()
+void TestWorksheet::nothingOverlapsAndTheMarginsStayBlank_data()
 {
-    const QString pdf = pdfOf(madeDrill(1, 20, 9));
-    const QList<PdfTools::Font> fonts = PdfTools::fonts(pdf);
-    QVERIFY(!fonts.isEmpty());
-    bool japanese = false;
-    for (const PdfTools::Font &font : fonts) {
-        QVERIFY2(font.embedded, qPrintable(font.name));  // printed as on screen, anywhere
-        QVERIFY2(font.toUnicode, qPrintable(font.name)); // its text can be searched
-        japanese = japanese || font.name == u"IPAGothic"_s;
-    }
-    QVERIFY(japanese);
-}
-
-void TestWorksheet::pagesFollowTheProblemsThenTheKey_data()
-{
-    // -1: as many pages as they take.
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("problemPages");
-    QTest::addColumn<int>("keyPages");
-    QTest::newRow("none") << 0 << 1 << 1;
-    QTest::newRow("one") << 1 << 1 << 1;
-    QTest::newRow("a hundred") << 100 << 2 << 1;
-    QTest::newRow("three hundred") << 300 << -1 << -1;
-}
-
-void TestWorksheet::pagesFollowTheProblemsThenTheKey()
-{
-    QFETCH(int, count);
-    QFETCH(int, problemPages);
-    QFETCH(int, keyPages);
-    const DrillContent drill = madeDrill(5, count, 9);
-    QCOMPARE(drill.problems.size(), count);
-    const QString pdf = pdfOf(drill);
-    QVERIFY(PdfTools::pageSize(pdf).endsWith(u"(A4)"_s));
-    const int pages = PdfTools::pageCount(pdf);
-    QStringList texts;
-    for (int page = 1; page <= pages; ++page)
-        texts << PdfTools::text(pdf, page, page);
-    const auto isKeyPage = [](const QString &text) { return text.trimmed().startsWith(u"解答"_s); };
-    const int firstKeyPage =
-        int(std::find_if(texts.begin(), texts.end(), isKeyPage) - texts.begin()) + 1;
-    QVERIFY(firstKeyPage > 1);
-    if (problemPages >= 0) {
-        QCOMPARE(firstKeyPage - 1, problemPages);
-        QCOMPARE(pages - firstKeyPage + 1, keyPages);
-    }
-    problemPages = firstKeyPage - 1;
-
-    // Each page goes on where the one before it stopped, the questions on
-    // the problem pages and the answers on the key's, each of which opens
-    // with 解答.
-    int nextQuestion = 1;
-    int nextAnswer = 1;
-    for (int page = 1; page <= pages; ++page) {
-        const QString &text = texts[page - 1];
-        const QList<int> questions = PdfTools::questions(text).keys();
-        const QList<int> answers = PdfTools::answers(text).keys();
-        QCOMPARE(isKeyPage(text), page > problemPages);
-        QCOMPARE(questions, oneTo(nextQuestion + questions.size() - 1).sliced(nextQuestion - 1));
-        QCOMPARE(answers, oneTo(nextAnswer + answers.size() - 1).sliced(nextAnswer - 1));
-        QCOMPARE(questions.isEmpty(), page > problemPages || count == 0);
-        QCOMPARE(answers.isEmpty(), page <= problemPages || count == 0);
-        nextQuestion += questions.size();
-        nextAnswer += answers.size();
-        if (count == 0)
-            QVERIFY(text.contains(u"このドリルには問題がありません。"_s));
-        QVERIFY(text.contains(QString::number(page) + u" / "_s + QString::number(pages)));
-    }
-    QCOMPARE(nextQuestion, count + 1);
-    QCOMPARE(nextAnswer, count + 1);
-}
-
-void TestWorksheet::nothingInTheMarginsNoTextOnText_data()
-{
-    QTest::addColumn<int>("count");
+    using Paper = SheetOptions::Paper;
+    QTest::addColumn<SheetOptions::Paper>("paper");
+    QTest::addColumn<int>("perPage");
     QTest::addColumn<int>("difficulty");
-    QTest::addColumn<QPageLayout>("layout");
-    const QPageLayout letterLandscape(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    QTest::newRow("A4") << 100 << 9 << Worksheet::defaultPageLayout();
-    QTest::newRow("the widest terms, four-digit numbers")
-        << 1200 << 32767 << Worksheet::defaultPageLayout();
-    QTest::newRow("Letter, landscape") << 150 << 99 << letterLandscape;
+    QTest::addColumn<QString>("fileName");
+    // As long a name as a file system allows: 255 bytes of UTF-8.
+    const QString longest = QString(81, u'漢') + u".tkm"_s;
+    QTest::newRow("A4, the longest name") << Paper::A4 << 50 << 9 << longest;
+    QTest::newRow("B5, widest terms, long name") << Paper::B5 << 50 << 32767 << longest;
+    QTest::newRow("Letter, 25 a page") << Paper::Letter << 25 << 999 << u"小テスト.tkm"_s;
+    QTest::newRow("A3, 10 a page, widest terms") << Paper::A3 << 10 << 32767 << longest;
 }
 
-void TestWorksheet::nothingInTheMarginsNoTextOnText()
+void TestWorksheet::nothingOverlapsAndTheMarginsStayBlank()
 {
-    constexpr int dpi = 50;
-    QFETCH(int, count);
+    QFETCH(SheetOptions::Paper, paper);
+    QFETCH(int, perPage);
     QFETCH(int, difficulty);
-    QFETCH(QPageLayout, layout);
-    const DrillContent drill = madeDrill(9, count, difficulty);
-    QCOMPARE(drill.problems.size(), count);
+    QFETCH(QString, fileName);
+    DrillContent drill = madeDrill(9, 3 * perPage + 3, difficulty);
+    drill.fileName = fileName;
+    const Worksheet worksheet({{.content = drill, .code = RemakeCode{1, 1, true, ~quint64(0)}}},
+                              options(SheetOptions::Parts::Both, paper, perPage));
+    const QString pdf = pdfOf(worksheet);
+    const SheetGeometry geometry = worksheet.geometry(0, worksheet.paintSize());
+    const ReadBack read(pdf, worksheet.pageLayout());
+    const int pages = geometry.pages();
+    QCOMPARE(read.pages.size(), 2 * pages);
 
-    // Through paint() on a device that the worksheet did not set up, as a
-    // printer is.
-    const QString path = m_dir.filePath(QString::number(++m_files) + u".pdf"_s);
-    {
-        QPdfWriter writer(path);
-        writer.setPageLayout(layout);
-        QPainter painter(&writer);
-        QVERIFY(Worksheet::paint(painter, writer, drill));
+    using Field = SheetGeometry::Field;
+    const QRectF area(QPointF(-1, -1), worksheet.paintSize() + QSizeF(2, 2));
+    for (int page = 0; page < read.pages.size(); ++page) {
+        const bool key = page >= pages;
+        const int ofPart = key ? page - pages : page;
+        QList<QRectF> boxes;
+        if (!key) {
+            for (Field field : {Field::Class, Field::Number, Field::Name})
+                boxes << geometry.fieldBox(field);
+            if (ofPart == 0)
+                boxes << geometry.fieldBox(Field::Date) << geometry.fieldBox(Field::Score);
+        }
+        for (qsizetype i = geometry.firstOn(ofPart);
+             i < geometry.firstOn(ofPart) + geometry.countOn(ofPart); ++i)
+            boxes << geometry.place(i).box;
+
+        const QList<PdfTools::Word> &words = read.pages[page];
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const PdfTools::Word &word = words[i];
+            const QString where = u"page %1: %2"_s.arg(page + 1).arg(word.text);
+            QVERIFY2(area.contains(word.box), qPrintable(where));
+            for (qsizetype j = i + 1; j < words.size(); ++j)
+                QVERIFY2(!ReadBack::overlap(word.box, words[j].box),
+                         qPrintable(where + u" on "_s + words[j].text));
+            // A box holds nothing but the key's answer, whole.
+            for (const QRectF &box : boxes)
+                QVERIFY2(!ReadBack::overlap(word.box, box) || (key && box.contains(word.box)),
+                         qPrintable(where));
+        }
+        // The name, shortened in its middle, and its count whole, on every page.
+        const QString text = read.text(page);
+        QVERIFY2(text.contains(u"…"_s) == (fileName.size() > 40), qPrintable(text));
+        QVERIFY(text.contains(u"全 "_s + QString::number(drill.problems.size()) + u" 問"_s));
+        QVERIFY(text.contains(u"再作成コード "_s + RemakeCode{1, 1, true, ~quint64(0)}.text()));
     }
 
-    QList<QSizeF> pageSizes;
-    const QList<PdfTools::Word> words = PdfTools::words(path, &pageSizes);
-    QVERIFY(!words.isEmpty());
-    const QRectF paper(QPointF(0, 0), layout.fullRect(QPageLayout::Point).size());
-    const QRectF printable = layout.paintRect(QPageLayout::Point).adjusted(-1, -1, 1, 1);
-    for (const QSizeF &size : pageSizes)
-        QCOMPARE(size.toSize(), paper.size().toSize());
-    // Nor anything else: every pixel of the margins is white.
+    // Nothing else either: every pixel of the margins is white.
+    constexpr int dpi = 40;
     const QTemporaryDir images;
-    const QList<QImage> pages = PdfTools::pageImages(path, dpi, images.path());
-    QCOMPARE(pages.size(), pageSizes.size());
+    const QList<QImage> rendered = PdfTools::pageImages(pdf, dpi, images.path());
+    QCOMPARE(rendered.size(), read.pages.size());
     const double scale = dpi / 72.0;
+    const QRectF printable = worksheet.pageLayout().paintRect(QPageLayout::Point);
     const QRect inked(
         QPoint(int(printable.left() * scale) - 1, int(printable.top() * scale) - 1),
         QPoint(int(printable.right() * scale) + 1, int(printable.bottom() * scale) + 1));
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        const QImage &image = pages[page];
+    for (qsizetype page = 0; page < rendered.size(); ++page) {
+        const QImage &image = rendered[page];
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (!inked.contains(x, y) && qGray(image.pixel(x, y)) < 250)
@@ -254,18 +351,171 @@ void TestWorksheet::nothingInTheMarginsNoTextOnText()
                                          .arg(x / scale)
                                          .arg(y / scale)));
     }
+}
 
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const PdfTools::Word &word = words[i];
-        QVERIFY2(printable.contains(word.box),
-                 qPrintable(u"page %1: %2"_s.arg(word.page).arg(word.text)));
-        for (qsizetype j = i + 1; j < words.size() && words[j].page == word.page; ++j) {
-            const QRectF overlap = word.box.intersected(words[j].box);
-            QVERIFY2(
-                overlap.width() < 0.5 || overlap.height() < 0.5,
-                qPrintable(u"page %1: %2 on %3"_s.arg(word.page).arg(word.text, words[j].text)));
+void TestWorksheet::theKeyIsAKeyEvenInBlackAndWhite()
+{
+    const DrillContent drill = madeDrill(3, 60, 9);
+    const Worksheet worksheet({{.content = drill}}, options(SheetOptions::Parts::Both));
+    const QString pdf = pdfOf(worksheet);
+    const SheetGeometry geometry = worksheet.geometry(0, worksheet.paintSize());
+    const ReadBack read(pdf, worksheet.pageLayout());
+    QCOMPARE(read.pages.size(), 4);
+    for (int page = 0; page < 4; ++page)
+        QCOMPARE(read.text(page).startsWith(u"解答"_s), page >= 2);
+
+    // Printed grey: the key's boxes are tinted and its answers dark; the
+    // sheet's boxes white.  In colour the answers are red.
+    constexpr int dpi = 72;
+    const QPointF corner = worksheet.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    const QTemporaryDir grey;
+    const QList<QImage> printed = PdfTools::pageImages(pdf, dpi, grey.path());
+    const QTemporaryDir colour;
+    const QList<QImage> coloured = PdfTools::pageImages(pdf, dpi, colour.path(), true, 3, 3);
+    QCOMPARE(printed.size(), 4);
+    QCOMPARE(coloured.size(), 1);
+    for (qsizetype i = 0; i < geometry.countOn(0); ++i) {
+        const QRect box = geometry.place(i).box.translated(corner).toRect();
+        const QPoint inside = box.topLeft() + QPoint(3, box.height() / 2); // left of the answer
+        QVERIFY(qGray(printed[0].pixel(inside)) >= 250);
+        QVERIFY(qGray(printed[2].pixel(inside)) < 245);
+        int darkest = 255;
+        QRgb reddest = qRgb(255, 255, 255);
+        for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+            for (int x = box.left() + 2; x < box.right() - 1; ++x)
+                if (qGray(printed[2].pixel(x, y)) < darkest) {
+                    darkest = qGray(printed[2].pixel(x, y));
+                    reddest = coloured[0].pixel(x, y);
+                }
+        QVERIFY2(darkest < 110, qPrintable(problemNumber(i)));
+        QVERIFY2(qRed(reddest) > qGreen(reddest) + 60, qPrintable(problemNumber(i)));
+    }
+}
+
+void TestWorksheet::eachPartAloneAndTheCompactKey()
+{
+    const DrillContent drill = madeDrill(4, 300, 50);
+    using Parts = SheetOptions::Parts;
+    const Worksheet problems({{.content = drill}}, options(Parts::Problems));
+    const Worksheet answers({{.content = drill}}, options(Parts::Answers));
+    const Worksheet compact({{.content = drill}}, options(Parts::Answers, SheetOptions::Paper::A4,
+                                                          50, SheetOptions::KeyForm::Compact));
+    const SheetGeometry geometry = problems.geometry(0, problems.paintSize());
+    QCOMPARE(geometry.pages(), 6);
+
+    const ReadBack sheet(pdfOf(problems), problems.pageLayout());
+    QCOMPARE(sheet.pages.size(), 6);
+    const ReadBack key(pdfOf(answers), answers.pageLayout());
+    QCOMPARE(key.pages.size(), 6);
+    for (int page = 0; page < 6; ++page) {
+        QVERIFY(!sheet.text(page).contains(u"解答"_s));
+        QVERIFY(key.text(page).startsWith(u"解答"_s));
+        for (qsizetype i = geometry.firstOn(page); i < geometry.firstOn(page) + 50; ++i) {
+            QCOMPARE(sheet.inside(page, geometry.place(i).box), QStringList());
+            QCOMPARE(key.inside(page, geometry.place(i).box),
+                     QStringList{QString::number(drill.problems[i].answer)});
         }
     }
+
+    // The compact key: each number followed by its answer, four columns.
+    const QString compactPdf = pdfOf(compact);
+    QCOMPARE(PdfTools::pageCount(compactPdf), geometry.compactPages());
+    QCOMPARE(geometry.compactPages(), 3); // 30 rows of 4 a page
+    QCOMPARE(PdfTools::questions(PdfTools::text(compactPdf)).size(), 0);
+    const QMap<int, QString> found = PdfTools::answers(PdfTools::text(compactPdf));
+    QCOMPARE(found.size(), 300);
+    for (int i = 0; i < 300; ++i)
+        QCOMPARE(found.value(i + 1), QString::number(drill.problems[i].answer));
+    const ReadBack compactRead(compactPdf, compact.pageLayout());
+    QSet<int> columns;
+    for (const PdfTools::Word &word : compactRead.numbers(0))
+        columns << qRound(word.box.right()); // right-aligned in each column
+    QCOMPARE(columns.size(), 4);
+}
+
+void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
+{
+    QList<SheetDrill> set;
+    for (int version = 1; version <= 3; ++version) {
+        SheetDrill drill{.content = madeDrill(quint64(version), 60, 9),
+                         .code = RemakeCode{60, 9, false, quint64(version)},
+                         .version = version,
+                         .versions = 3};
+        drill.content.fileName = u"quiz-%1.tkm"_s.arg(version);
+        set << drill;
+    }
+    // Read from a file: no code, only the content's number.
+    SheetDrill opened{.content = madeDrill(8, 5, 9)};
+    const Worksheet worksheet(set, options(SheetOptions::Parts::Both));
+    const Worksheet alone({opened}, options(SheetOptions::Parts::Both));
+
+    const QString pdf = pdfOf(worksheet);
+    QCOMPARE(PdfTools::pageCount(pdf), 3 * (2 + 2));
+    QCOMPARE(worksheet.pageCount(), 12);
+    const ReadBack read(pdf, worksheet.pageLayout());
+    for (int page = 0; page < 12; ++page) {
+        const int version = page / 4 + 1;
+        const bool key = page % 4 >= 2;
+        const QString text = PdfTools::text(pdf, page + 1, page + 1).simplified();
+        const SheetDrill &drill = set[version - 1];
+        QVERIFY2(text.contains(u"quiz-%1.tkm 全 60 問 種類 %1 / 3"_s.arg(version)),
+                 qPrintable(text));
+        QVERIFY(text.contains(u"照合番号 "_s + ContentFingerprint::of(drill.content)));
+        QVERIFY(text.contains(u"再作成コード "_s + drill.code->text()));
+        QVERIFY(text.contains((key ? u"解答 %1 / 2"_s : u"%1 / 2"_s).arg(page % 2 + 1)));
+        QCOMPARE(read.numbers(page).contains(problemNumber(page % 2 * 50)), true);
+    }
+    const QString aloneText = PdfTools::text(pdfOf(alone));
+    QVERIFY(aloneText.contains(u"照合番号 "_s + ContentFingerprint::of(opened.content)));
+    QVERIFY(!aloneText.contains(u"再作成コード"_s));
+    QVERIFY(!aloneText.contains(u"種類"_s));
+}
+
+void TestWorksheet::oneRegularFaceEmbedded()
+{
+    // One font, regular: a bold drawn with a face that has no bold would
+    // thicken every glyph of the embedded font on Windows.
+    const QString pdf = pdfOf(Worksheet({{.content = madeDrill(1, 20, 9)}}, SheetOptions{}));
+    const QList<PdfTools::Font> fonts = PdfTools::fonts(pdf);
+    QCOMPARE(fonts.size(), 1);
+    QCOMPARE(fonts[0].name, u"IPAGothic"_s);
+    QVERIFY(fonts[0].embedded);  // printed as on screen, anywhere
+    QVERIFY(fonts[0].toUnicode); // its text can be searched
+}
+
+void TestWorksheet::aCharacterTheFaceLacksIsNamed()
+{
+    DrillContent drill = madeDrill(1, 3, 9);
+    drill.fileName = u"小テスト　第１回.tkm"_s;
+    QCOMPARE(Worksheet({{.content = drill}}, SheetOptions{}).glyphProblem(), QString());
+    // Characters beyond the face's (a rare kanji of a name, an emoji) and
+    // one that is no character to show.
+    drill.fileName = u"𠮷田😀\u0007.tkm"_s;
+    const QString problem = Worksheet({{.content = drill}}, SheetOptions{}).glyphProblem();
+    QCOMPARE(problem, u"書体「IPAGothic」には 「𠮷」、「😀」、U+0007 の字がないため、PDF "
+                      u"を作成できません。"_s);
+}
+
+void TestWorksheet::theProgressIsToldAndCanStopThePainting()
+{
+    const Worksheet worksheet({{.content = madeDrill(1, 200, 9)}}, SheetOptions{});
+    QList<std::pair<int, int>> told;
+    QVERIFY(worksheet
+                .pdf([&](int done, int pages) {
+                    told.append({done, pages});
+                    return done < 3;
+                })
+                .isEmpty());
+    QCOMPARE(told, (QList<std::pair<int, int>>{{0, 8}, {1, 8}, {2, 8}, {3, 8}}));
+    told.clear();
+    QVERIFY(!worksheet
+                 .pdf([&](int done, int pages) {
+                     told.append({done, pages});
+                     return true;
+                 })
+                 .isEmpty());
+    QCOMPARE(told.size(), 9);
+    QCOMPARE(told.last(), std::pair(8, 8));
 }
 
 QTEST_MAIN(TestWorksheet)

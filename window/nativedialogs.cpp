@@ -79,7 +79,7 @@ void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&drill](QPrinter *target) {
                          QPainter painter(target);
-                         Worksheet::paint(painter, *target, drill);
+                         Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).paint(painter, *target);
                      });
     dialog.exec();
 }

@@ -3,6 +3,9 @@
 
 #include "worksheet.h"
 
+#include "contentfingerprint.h"
+#include "sheetgeometry.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,56 +13,58 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every length below is in points (1/72 inch), from the top-left corner of
-// the paint rectangle.
-
 // clang-format off
-constexpr double titleSize    = 20;  // the title, and 解答 over the key
-constexpr double fieldSize    = 11;  // 日付 and 名前, and the line over the problems
-constexpr double metaSize     = 10;  // the file name and the count; the running head
-constexpr double numberSize   = 11;  // (1), (2), …
-constexpr double questionSize = 15;
-constexpr double keySize      = 13;
-constexpr double footSize     = 8.5;
-
-constexpr int problemColumns = 2;
-constexpr int keyColumns     = 4;
-constexpr double columnGap   = 30;
-constexpr double problemPitch = 25;  // from one problem's row to the next
-constexpr double keyPitch     = 20;
-constexpr double answerBoxHeight   = 21;
-constexpr double answerBoxSmallest = 70;  // narrower, and the row is set smaller
-constexpr double answerBoxWidest   = 110;
-
-constexpr double firstHeadHeight = 104; // title, fields, rule, instruction
-constexpr double laterHeadHeight = 34;  // the running head and its rule
-constexpr double keyHeadHeight   = 84;  // 解答, the file name, rule
-constexpr double footHeight      = 22;  // the page number and the space over it
+// Every text of a sheet besides those of its drill.
+const QString keyHeading    = u"解答"_s;
+const QString classLabel    = u"組"_s;
+const QString numberLabel   = u"番"_s;
+const QString nameLabel     = u"名前"_s;
+const QString dateLabel     = u"日付"_s;
+const QString scoreLabel    = u"得点"_s;
+const QString outOf         = u"／ "_s;
+const QString instruction   = u"次の計算をしましょう。答えは □ の中に書きます。"_s;
+const QString keyNote       = u"この用紙は解答です。"_s;
+const QString keyPlaces     = u"答えは、問題用紙の同じページの同じ場所にあります。"_s;
+const QString keyCompact    = u"答えを番号の順にまとめてあります。"_s;
+const QString noProblems    = u"このドリルには問題がありません。"_s;
+const QString fingerprintLabel = u"照合番号 "_s;
+const QString codeLabel     = u"再作成コード "_s;
+const QString ellipsis      = u"…"_s;
+const QString drillTexts    = u"全 問　種類 / ()+-= 0123456789"_s;
 // clang-format on
 
 const QColor ink(0x1a, 0x1a, 0x1a);
 const QColor quiet(0x5a, 0x5a, 0x5a);
 const QColor ruleColor(0x8c, 0x8c, 0x8c);
+// The key's answers: a red that still prints dark in black and white (a
+// grey of about 22 %), in boxes tinted light (a grey of about 92 %).
+const QColor answerInk(0xb0, 0x00, 0x20);
+const QColor answerTint(0xfb, 0xe4, 0xe8);
 
-// A face with Japanese glyphs whose half-width characters are all one width,
-// so that the questions line up by their "=".  IPAGothic comes first: it is
-// the one that Debian's fonts-ipafont-gothic installs and that embeds well.
-QFont sheetFont(double points, bool bold = false)
+// A Japanese face whose half-width characters are all one width, so that
+// the questions line up by their "=".  IPAGothic comes first: Debian's
+// fonts-ipafont-gothic installs it, and the package depends on it.  Regular
+// only, and neither kerned nor hinted, so that a text is as wide on every
+// device as the sum of its characters' advances.
+QFont sheetFont(double points)
 {
     QFont font;
     font.setFamilies({u"IPAGothic"_s, u"IPAexGothic"_s, u"Noto Sans Mono CJK JP"_s,
                       u"Noto Sans CJK JP"_s, u"TakaoGothic"_s, u"VL Gothic"_s, u"MS Gothic"_s,
                       u"ＭＳ ゴシック"_s});
     font.setPointSizeF(points);
-    font.setBold(bold);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -77,303 +82,539 @@ QString printedTitle(const QString &titleLine)
     return titleLine.sliced(begin, end - begin);
 }
 
-QString numberLabel(qsizetype index)
+QString problemNumber(qsizetype index)
 {
     return u'(' + QString::number(index + 1) + u')';
 }
 
-enum class PageKind { FirstProblems, LaterProblems, Key };
-
-struct Page
+// "　全 100 問", and "　種類 7 / 40" in a set: what follows the file name.
+QString countAndVersion(const SheetDrill &drill)
 {
-    PageKind kind;
-    qsizetype first; // index of the first problem on the page
-    qsizetype count;
-    int rows; // rows in each column; the last page's columns are balanced
+    QString text = u"　全 "_s + QString::number(drill.content.problems.size()) + u" 問"_s;
+    if (drill.versions > 0)
+        text += u"　種類 "_s + QString::number(drill.version) + u" / "_s +
+                QString::number(drill.versions);
+    return text;
+}
+
+// The advances of the face at one point, measured once: the half-width
+// characters one by one (the questions and the answers are made of them),
+// everything else as one em, which every Japanese face gives its ideographs.
+struct FaceMetrics
+{
+    std::array<double, 128> ascii{};
+    double capHeight = 0.7;
+
+    double width(QStringView text) const
+    {
+        double width = 0;
+        for (QChar c : text)
+            width += c.unicode() < 128 ? ascii[c.unicode()] : 1.0;
+        return width;
+    }
 };
 
-// Paints one sheet: pages planned first, so that each foot can say "2 / 3".
-class SheetPainter
+// Measured at a size of 1000 pixels, free of any device's resolution.
+constexpr double measureSize = 1000;
+
+QFont measuringFont()
 {
-public:
-    SheetPainter(QPainter &painter, QPagedPaintDevice &device, const DrillContent &drill)
-        : m_painter(painter), m_device(device), m_drill(drill),
-          m_xUnit(device.logicalDpiX() / 72.0), m_yUnit(device.logicalDpiY() / 72.0),
-          m_width(device.width() / m_xUnit), m_height(device.height() / m_yUnit)
-    {
-        planPages();
-        fitProblemRow();
-    }
+    QFont font = sheetFont(10);
+    font.setPixelSize(int(measureSize));
+    return font;
+}
 
-    bool paint()
-    {
-        for (qsizetype i = 0; i < m_pages.size(); ++i) {
-            if (i > 0 && !m_device.newPage())
-                return false;
-            const Page &page = m_pages[i];
-            switch (page.kind) {
-            case PageKind::FirstProblems:
-                paintFirstHead();
-                paintProblems(page, firstHeadHeight);
-                break;
-            case PageKind::LaterProblems:
-                paintLaterHead();
-                paintProblems(page, laterHeadHeight);
-                break;
-            case PageKind::Key:
-                paintKeyHead();
-                paintKey(page);
-                break;
-            }
-            paintFoot(int(i) + 1);
-        }
-        return true;
-    }
+FaceMetrics measureFace()
+{
+    FaceMetrics face;
+    const QFontMetricsF metrics(measuringFont());
+    for (char16_t c = 32; c < 127; ++c)
+        face.ascii[c] = metrics.horizontalAdvance(QChar(c)) / measureSize;
+    face.capHeight = metrics.capHeight() / measureSize;
+    return face;
+}
 
-private:
-    int rowsBetween(double head, double pitch) const
-    {
-        return std::max(1, int(std::floor((m_height - head - footHeight) / pitch)));
-    }
+enum class PageKind { Sheet, Key, CompactKey };
 
-    void planPages()
-    {
-        const qsizetype problems = m_drill.problems.size();
-        // A page of problems and a page of the key even for none: the sheet
-        // still has its head, and the teacher sees that the key is empty.
-        qsizetype first = 0;
-        do {
-            const bool firstPage = first == 0;
-            const int rows =
-                rowsBetween(firstPage ? firstHeadHeight : laterHeadHeight, problemPitch);
-            const qsizetype count = std::min<qsizetype>(problemColumns * rows, problems - first);
-            m_pages.push_back({firstPage ? PageKind::FirstProblems : PageKind::LaterProblems, first,
-                               count, balancedRows(count, problemColumns, rows)});
-            first += count;
-        } while (first < problems);
-
-        first = 0;
-        const int keyRows = rowsBetween(keyHeadHeight, keyPitch);
-        do {
-            const qsizetype count = std::min<qsizetype>(keyColumns * keyRows, problems - first);
-            m_pages.push_back(
-                {PageKind::Key, first, count, balancedRows(count, keyColumns, keyRows)});
-            first += count;
-        } while (first < problems);
-    }
-
-    // A page that is not full gets columns of even length rather than one
-    // full column and a short one.
-    static int balancedRows(qsizetype count, int columns, int rows)
-    {
-        return int(std::min<qsizetype>(rows, (count + columns - 1) / columns));
-    }
-
-    double problemColumnWidth() const
-    {
-        return (m_width - columnGap * (problemColumns - 1)) / problemColumns;
-    }
-
-    // The widths of a problem row at full size, and the scale that fits the
-    // widest row of this drill into a column.
-    void fitProblemRow()
-    {
-        const QFont number = sheetFont(numberSize);
-        const QFont question = sheetFont(questionSize);
-        m_numberWidth = advance(number, numberLabel(m_drill.problems.size() - 1));
-        m_questionWidth = 0;
-        for (const DrillProblem &problem : m_drill.problems)
-            m_questionWidth =
-                std::max(m_questionWidth, advance(question, problem.question.trimmed()));
-        const double fixed = m_numberWidth + 8 + m_questionWidth + 10;
-        const double room = problemColumnWidth() - fixed;
-        m_answerBoxWidth = std::clamp(room, answerBoxSmallest, answerBoxWidest);
-        m_rowScale = std::min(1.0, problemColumnWidth() / (fixed + m_answerBoxWidth));
-    }
-
-    void paintFirstHead()
-    {
-        const QFont title = sheetFont(titleSize, true);
-        const QFont meta = sheetFont(metaSize);
-        const QFont field = sheetFont(fieldSize);
-        text(title, ink, 0, 24, printedTitle(m_drill.title));
-        text(meta, quiet, 0, 48, describedFile());
-
-        // 日付 and 名前 at the right, each a label and a line to write on.
-        const double fieldsLeft = m_width - 200;
-        const double labelWidth = advance(field, u"名前"_s) + 8;
-        for (const auto &[label, baseline] : {std::pair{u"日付"_s, 22.0}, {u"名前"_s, 50.0}}) {
-            text(field, ink, fieldsLeft, baseline, label);
-            line(fieldsLeft + labelWidth, baseline + 3, m_width, baseline + 3, 0.6, ink);
-        }
-        line(0, 66, m_width, 66, 1.2, ink);
-        text(field, ink, 0, 88, u"次の計算をしましょう。答えは □ の中に書きます。"_s);
-    }
-
-    // The title and the file again, and 名前 once more: pages come apart.
-    void paintLaterHead()
-    {
-        const QFont meta = sheetFont(metaSize);
-        text(meta, quiet, 0, 12, printedTitle(m_drill.title) + u"　"_s + describedFile());
-        const double fieldsLeft = m_width - 170;
-        text(meta, ink, fieldsLeft, 12, u"名前"_s);
-        line(fieldsLeft + advance(meta, u"名前"_s) + 6, 14, m_width, 14, 0.6, ink);
-        line(0, 20, m_width, 20, 0.6, ruleColor);
-    }
-
-    void paintKeyHead()
-    {
-        const QFont title = sheetFont(titleSize, true);
-        const QFont meta = sheetFont(metaSize);
-        text(title, ink, 0, 24, u"解答"_s);
-        text(meta, quiet, 0, 48, printedTitle(m_drill.title) + u"　"_s + describedFile());
-        line(0, 66, m_width, 66, 1.2, ink);
-    }
-
-    void paintNoProblems(double top)
-    {
-        text(sheetFont(fieldSize), quiet, 0, top + problemPitch / 2,
-             u"このドリルには問題がありません。"_s);
-    }
-
-    void paintProblems(const Page &page, double top)
-    {
-        if (page.count == 0)
-            return paintNoProblems(top);
-        const QFont number = sheetFont(numberSize * m_rowScale);
-        const QFont question = sheetFont(questionSize * m_rowScale);
-        const double numberWidth = m_numberWidth * m_rowScale;
-        const double questionWidth = m_questionWidth * m_rowScale;
-        const double boxWidth = m_answerBoxWidth * m_rowScale;
-        const double boxHeight = answerBoxHeight * std::max(m_rowScale, 0.8);
-        for (qsizetype i = 0; i < page.count; ++i) {
-            const qsizetype index = page.first + i;
-            const double left = double(i / page.rows) * (problemColumnWidth() + columnGap);
-            const double middle = top + double(i % page.rows) * problemPitch + problemPitch / 2;
-            textRight(number, quiet, left + numberWidth, baselineAt(question, middle),
-                      numberLabel(index));
-            const double questionRight = left + (numberWidth + 8 * m_rowScale) + questionWidth;
-            textRight(question, ink, questionRight, baselineAt(question, middle),
-                      m_drill.problems[index].question.trimmed());
-            box(questionRight + 10 * m_rowScale, middle - boxHeight / 2, boxWidth, boxHeight);
-        }
-    }
-
-    void paintKey(const Page &page)
-    {
-        if (page.count == 0)
-            return paintNoProblems(keyHeadHeight);
-        const QFont number = sheetFont(numberSize);
-        const QFont answer = sheetFont(keySize);
-        const double columnWidth = (m_width - columnGap * (keyColumns - 1)) / keyColumns;
-        const double numberWidth = advance(number, numberLabel(m_drill.problems.size() - 1));
-        double answerWidth = 0;
-        for (const DrillProblem &problem : m_drill.problems)
-            answerWidth = std::max(answerWidth, advance(answer, QString::number(problem.answer)));
-        for (qsizetype i = 0; i < page.count; ++i) {
-            const qsizetype index = page.first + i;
-            const double left = double(i / page.rows) * (columnWidth + columnGap);
-            const double middle = keyHeadHeight + double(i % page.rows) * keyPitch + keyPitch / 2;
-            const double baseline = baselineAt(answer, middle);
-            textRight(number, quiet, left + numberWidth, baseline, numberLabel(index));
-            textRight(answer, ink, left + numberWidth + 8 + answerWidth, baseline,
-                      QString::number(m_drill.problems[index].answer));
-        }
-    }
-
-    void paintFoot(int page)
-    {
-        const QFont foot = sheetFont(footSize);
-        const QString label = QString::number(page) + u" / "_s + QString::number(m_pages.size());
-        text(foot, quiet, (m_width - advance(foot, label)) / 2, m_height - 4, label);
-    }
-
-    // "drill1.tkm　全 100 問", or the count alone when the drill has no name.
-    QString describedFile() const
-    {
-        const QString count = u"全 "_s + QString::number(m_drill.problems.size()) + u" 問"_s;
-        return m_drill.fileName.isEmpty() ? count : m_drill.fileName + u"　"_s + count;
-    }
-
-    // The baseline that centres the font's capitals and digits on `middle`.
-    double baselineAt(const QFont &font, double middle) const
-    {
-        const QFontMetricsF metrics(font, &m_device);
-        return middle + metrics.capHeight() / m_yUnit / 2;
-    }
-
-    double advance(const QFont &font, const QString &text) const
-    {
-        return QFontMetricsF(font, &m_device).horizontalAdvance(text) / m_xUnit;
-    }
-
-    QPointF at(double x, double y) const { return {x * m_xUnit, y * m_yUnit}; }
-
-    void text(const QFont &font, const QColor &color, double x, double baseline,
-              const QString &text)
-    {
-        m_painter.setFont(font);
-        m_painter.setPen(color);
-        m_painter.drawText(at(x, baseline), text);
-    }
-
-    void textRight(const QFont &font, const QColor &color, double right, double baseline,
-                   const QString &text)
-    {
-        this->text(font, color, right - advance(font, text), baseline, text);
-    }
-
-    void line(double x1, double y1, double x2, double y2, double weight, const QColor &color)
-    {
-        m_painter.setPen(QPen(color, weight * m_yUnit));
-        m_painter.drawLine(at(x1, y1), at(x2, y2));
-    }
-
-    void box(double x, double y, double width, double height)
-    {
-        m_painter.setPen(QPen(quiet, 0.7 * m_yUnit));
-        m_painter.setBrush(Qt::NoBrush);
-        m_painter.drawRect(QRectF(at(x, y), at(x + width, y + height)));
-    }
-
-    QPainter &m_painter;
-    QPagedPaintDevice &m_device;
-    const DrillContent &m_drill;
-    const double m_xUnit; // device pixels per point
-    const double m_yUnit;
-    const double m_width; // of the paint rectangle
-    const double m_height;
-    QList<Page> m_pages;
-    double m_numberWidth = 0;
-    double m_questionWidth = 0;
-    double m_answerBoxWidth = 0;
-    double m_rowScale = 1;
+struct PlannedPage
+{
+    int drill;
+    PageKind kind;
+    int page;  // within its sheet or key, from 0
+    int pages; // of that sheet or key
 };
 
 } // namespace
 
-QPageLayout Worksheet::defaultPageLayout()
+struct MeasuredSheet
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+    QList<SheetDrill> drills;
+    SheetOptions options;
+    FaceMetrics face;
+    QList<SheetGeometry::Metrics> metrics; // of each drill
+    QStringList fingerprints;
+    QStringList codes; // empty where the seed is not known
+
+    SheetGeometry geometry(int drill, QSizeF size) const
+    {
+        return SheetGeometry(size, options.perPage, drills[drill].content.problems.size(),
+                             metrics[drill]);
+    }
+
+    // Every page in order: each drill's sheet, then its key.
+    QList<PlannedPage> plan(QSizeF size) const
+    {
+        QList<PlannedPage> pages;
+        for (int drill = 0; drill < drills.size(); ++drill) {
+            const SheetGeometry geometry = this->geometry(drill, size);
+            const auto add = [&](PageKind kind, int count) {
+                for (int page = 0; page < count; ++page)
+                    pages.append({drill, kind, page, count});
+            };
+            if (options.hasProblems())
+                add(PageKind::Sheet, geometry.pages());
+            if (options.hasAnswers()) {
+                if (options.keyForm == SheetOptions::KeyForm::Compact)
+                    add(PageKind::CompactKey, geometry.compactPages());
+                else
+                    add(PageKind::Key, geometry.pages());
+            }
+        }
+        return pages;
+    }
+};
+
+namespace {
+
+// Paints the pages of one device: each text from its place in the geometry,
+// at the device's resolution.
+class SheetPainter
+{
+public:
+    SheetPainter(const MeasuredSheet &measured, QPainter &painter, const QPaintDevice &device)
+        : m(measured), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
+          m_yUnit(device.logicalDpiY() / 72.0),
+          m_size(device.width() / m_xUnit, device.height() / m_yUnit)
+    {
+    }
+
+    QSizeF size() const { return m_size; }
+
+    void paint(const PlannedPage &page)
+    {
+        const SheetDrill &drill = m.drills[page.drill];
+        const SheetGeometry geometry = m.geometry(page.drill, m_size);
+        const bool key = page.kind != PageKind::Sheet;
+        paintHead(geometry, page, drill, key);
+        switch (page.kind) {
+        case PageKind::Sheet:
+        case PageKind::Key:
+            paintProblems(geometry, page.page, drill, key);
+            break;
+        case PageKind::CompactKey:
+            paintCompactKey(geometry, page.page, drill);
+            break;
+        }
+        paintFoot(geometry, page);
+    }
+
+private:
+    void paintHead(const SheetGeometry &geometry, const PlannedPage &page, const SheetDrill &drill,
+                   bool key)
+    {
+        if (key) {
+            const QRectF badge = geometry.keyBadge();
+            m_painter.fillRect(rect(badge), answerInk);
+            const SheetGeometry::Line title = geometry.title(true);
+            text(Qt::white, badge.left() + 6, title.baseline, title.points, keyHeading);
+        }
+        const SheetGeometry::Line title = geometry.title(key);
+        text(ink, title.x, title.baseline, title.points, printedTitle(drill.content.title));
+        const SheetGeometry::Line name = geometry.nameLine();
+        text(quiet, name.x, name.baseline, name.points, describedFile(page.drill, name));
+
+        if (key) {
+            const SheetGeometry::Line first = geometry.keyNote(0);
+            text(answerInk, first.x, first.baseline, first.points, keyNote);
+            const SheetGeometry::Line second = geometry.keyNote(1);
+            text(answerInk, second.x, second.baseline, second.points,
+                 page.kind == PageKind::Key ? keyPlaces : keyCompact);
+        } else {
+            using Field = SheetGeometry::Field;
+            // 日付 and 得点 once, on the first page; 組, 番 and 名前 on every
+            // page, as the pages of a sheet come apart.
+            QList<std::pair<Field, QString>> fields = {
+                {Field::Class, classLabel}, {Field::Number, numberLabel}, {Field::Name, nameLabel}};
+            if (page.page == 0)
+                fields << std::pair{Field::Date, dateLabel} << std::pair{Field::Score, scoreLabel};
+            QList<QRectF> boxes;
+            for (const auto &[field, label] : fields) {
+                const SheetGeometry::Line line = geometry.fieldLabel(field);
+                text(ink, line.x, line.baseline, line.points, label);
+                boxes << rect(geometry.fieldBox(field));
+            }
+            if (page.page == 0) {
+                const SheetGeometry::Line total = geometry.scoreTotal();
+                text(ink, total.x, total.baseline, total.points,
+                     outOf + QString::number(drill.content.problems.size()));
+            }
+            setPen(QPen(ink, 0.7 * m_yUnit));
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.drawRects(boxes.constData(), int(boxes.size()));
+            const SheetGeometry::Line line = geometry.instruction();
+            text(ink, line.x, line.baseline, line.points, instruction);
+        }
+        const double rule = geometry.headRule();
+        this->line(0, rule, m_size.width(), rule, 1.2, ink);
+    }
+
+    void paintProblems(const SheetGeometry &geometry, int page, const SheetDrill &drill, bool key)
+    {
+        const qsizetype first = geometry.firstOn(page);
+        const qsizetype count = geometry.countOn(page);
+        if (count == 0) {
+            text(quiet, 0, geometry.problemsTop() + 20, SheetGeometry::fieldPoints, noProblems);
+            return;
+        }
+        QList<SheetGeometry::Place> places;
+        places.reserve(count);
+        for (qsizetype i = first; i < first + count; ++i)
+            places << geometry.place(i);
+
+        // One font and one colour after another, rather than changing them
+        // for every problem.
+        const double numberPoints = geometry.numberPoints();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString label = problemNumber(first + i);
+            text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
+                 places[i].baseline, numberPoints, label);
+        }
+        const double questionPoints = geometry.questionPoints();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString question = drill.content.problems[first + i].question.trimmed();
+            text(ink, places[i].questionRight - m.face.width(question) * questionPoints,
+                 places[i].baseline, questionPoints, question);
+        }
+        QList<QRectF> boxes;
+        boxes.reserve(count);
+        for (const SheetGeometry::Place &place : places)
+            boxes << rect(place.box);
+        setPen(QPen(key ? answerInk : quiet, 0.7 * m_yUnit));
+        m_painter.setBrush(key ? QBrush(answerTint) : QBrush(Qt::NoBrush));
+        m_painter.drawRects(boxes.constData(), int(boxes.size()));
+        if (!key)
+            return;
+        const double answerPoints = geometry.answerPoints();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString answer = QString::number(drill.content.problems[first + i].answer);
+            const QRectF &box = places[i].box;
+            text(answerInk, box.center().x() - m.face.width(answer) * answerPoints / 2,
+                 box.center().y() + m.face.capHeight * answerPoints / 2, answerPoints, answer);
+        }
+    }
+
+    void paintCompactKey(const SheetGeometry &geometry, int page, const SheetDrill &drill)
+    {
+        const qsizetype first = geometry.compactFirstOn(page);
+        const qsizetype count = geometry.compactCountOn(page);
+        if (count == 0) {
+            text(quiet, 0, geometry.problemsTop() + 20, SheetGeometry::fieldPoints, noProblems);
+            return;
+        }
+        const double numberPoints = SheetGeometry::compactNumberPoints * geometry.compactScale();
+        const double answerPoints = SheetGeometry::compactAnswerPoints * geometry.compactScale();
+        QList<SheetGeometry::CompactPlace> places;
+        places.reserve(count);
+        for (qsizetype i = first; i < first + count; ++i)
+            places << geometry.compactPlace(i);
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString label = problemNumber(first + i);
+            text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
+                 places[i].baseline, numberPoints, label);
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString answer = QString::number(drill.content.problems[first + i].answer);
+            text(answerInk, places[i].answerRight - m.face.width(answer) * answerPoints,
+                 places[i].baseline, answerPoints, answer);
+        }
+    }
+
+    void paintFoot(const SheetGeometry &geometry, const PlannedPage &page)
+    {
+        const QString number = (page.kind == PageKind::Sheet ? QString() : keyHeading + u' ') +
+                               QString::number(page.page + 1) + u" / "_s +
+                               QString::number(page.pages);
+        footText(geometry.footLeft(), Qt::AlignLeft, fingerprintLabel + m.fingerprints[page.drill]);
+        footText(geometry.footCentre(), Qt::AlignHCenter, number);
+        if (!m.codes[page.drill].isEmpty())
+            footText(geometry.footRight(), Qt::AlignRight, codeLabel + m.codes[page.drill]);
+    }
+
+    // A text of the foot within its part of the foot: smaller where it would
+    // not fit, never shortened, as a code must be read whole.
+    void footText(const SheetGeometry::Line &line, Qt::Alignment alignment, const QString &text)
+    {
+        const double natural = m.face.width(text) * line.points;
+        const double points =
+            natural > line.width ? line.points * line.width / natural : line.points;
+        const double width = m.face.width(text) * points;
+        const double x = alignment == Qt::AlignLeft      ? line.x
+                         : alignment == Qt::AlignHCenter ? line.x + (line.width - width) / 2
+                                                         : line.x + line.width - width;
+        this->text(quiet, x, line.baseline, points, text);
+    }
+
+    // The file name, shortened in its middle where it would not fit, then
+    // its count: measured once for each drill and width.
+    const QString &describedFile(int drill, const SheetGeometry::Line &line)
+    {
+        auto found = m_described.find(drill);
+        if (found != m_described.end())
+            return found->second;
+        const QString rest = countAndVersion(m.drills[drill]);
+        const QFontMetricsF metrics(measuringFont());
+        const double scale = measureSize / line.points; // measured pixels per point
+        const double room = line.width * scale - metrics.horizontalAdvance(rest);
+        const QString name =
+            metrics.elidedText(m.drills[drill].content.fileName, Qt::ElideMiddle, room);
+        return m_described.emplace(drill, name + rest).first->second;
+    }
+
+    const QFont &font(double points)
+    {
+        auto found = m_fonts.find(points);
+        if (found == m_fonts.end())
+            found = m_fonts.emplace(points, sheetFont(points)).first;
+        return found->second;
+    }
+
+    // Sets the font and the pen only when they change: the painter resolves
+    // a font for the device anew on every setFont(), which costs more than
+    // drawing a question.
+    void text(const QColor &color, double x, double baseline, double points, const QString &text)
+    {
+        if (points != m_points) {
+            m_painter.setFont(font(points));
+            m_points = points;
+        }
+        if (color != m_color || !m_textPen) {
+            m_painter.setPen(color);
+            m_color = color;
+            m_textPen = true;
+        }
+        m_painter.drawText(QPointF(x * m_xUnit, baseline * m_yUnit), text);
+    }
+
+    void setPen(const QPen &pen)
+    {
+        m_painter.setPen(pen);
+        m_textPen = false;
+    }
+
+    void line(double x1, double y1, double x2, double y2, double weight, const QColor &color)
+    {
+        setPen(QPen(color, weight * m_yUnit));
+        m_painter.drawLine(QPointF(x1 * m_xUnit, y1 * m_yUnit),
+                           QPointF(x2 * m_xUnit, y2 * m_yUnit));
+    }
+
+    QRectF rect(const QRectF &points) const
+    {
+        return QRectF(points.x() * m_xUnit, points.y() * m_yUnit, points.width() * m_xUnit,
+                      points.height() * m_yUnit);
+    }
+
+    const MeasuredSheet &m;
+    QPainter &m_painter;
+    const double m_xUnit; // device pixels per point
+    const double m_yUnit;
+    const QSizeF m_size; // of the paint rectangle, in points
+    std::map<double, QFont> m_fonts;
+    std::map<int, QString> m_described;
+    double m_points = 0; // of the painter's font
+    QColor m_color;      // of its pen, while it draws text
+    bool m_textPen = false;
+};
+
+} // namespace
+
+Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
+    : m(std::make_unique<MeasuredSheet>())
+{
+    m->drills = std::move(drills);
+    m->options = options;
+    m->options.perPage =
+        std::clamp(options.perPage, SheetOptions::fewestPerPage, SheetOptions::mostPerPage);
+    m->face = measureFace();
+    // The widest texts of each drill, from the face's advances: one pass.
+    for (const SheetDrill &drill : m->drills) {
+        SheetGeometry::Metrics metrics;
+        metrics.capHeight = m->face.capHeight;
+        metrics.number = m->face.width(problemNumber(drill.content.problems.size() - 1));
+        for (const DrillProblem &problem : drill.content.problems) {
+            metrics.question =
+                std::max(metrics.question, m->face.width(QStringView(problem.question).trimmed()));
+            metrics.answer =
+                std::max(metrics.answer, m->face.width(QString::number(problem.answer)));
+        }
+        m->metrics << metrics;
+        m->fingerprints << ContentFingerprint::of(drill.content);
+        m->codes << (drill.code ? drill.code->text() : QString());
+    }
+}
+
+Worksheet::~Worksheet() = default;
+Worksheet::Worksheet(Worksheet &&) noexcept = default;
+Worksheet &Worksheet::operator=(Worksheet &&) noexcept = default;
+
+QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
+{
+    QPageSize::PageSizeId size = QPageSize::A4;
+    switch (paper) {
+    case SheetOptions::Paper::A4:
+        size = QPageSize::A4;
+        break;
+    case SheetOptions::Paper::B5:
+        size = QPageSize::JisB5;
+        break;
+    case SheetOptions::Paper::A3:
+        size = QPageSize::A3;
+        break;
+    case SheetOptions::Paper::Letter:
+        size = QPageSize::Letter;
+        break;
+    }
+    return QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
 }
 
-bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const DrillContent &drill)
+QPageLayout Worksheet::pageLayout() const
 {
-    return SheetPainter(painter, device, drill).paint();
+    return pageLayout(m->options.paper);
 }
 
-QByteArray Worksheet::pdf(const DrillContent &drill)
+const SheetOptions &Worksheet::options() const
+{
+    return m->options;
+}
+
+const QList<SheetDrill> &Worksheet::drills() const
+{
+    return m->drills;
+}
+
+QString Worksheet::glyphProblem() const
+{
+    const QRawFont face = QRawFont::fromFont(sheetFont(12));
+    QStringList fixed = {keyHeading,
+                         classLabel,
+                         numberLabel,
+                         nameLabel,
+                         dateLabel,
+                         scoreLabel,
+                         outOf,
+                         instruction,
+                         keyNote,
+                         keyPlaces,
+                         keyCompact,
+                         noProblems,
+                         ellipsis,
+                         drillTexts,
+                         fingerprintLabel,
+                         codeLabel,
+                         u"ABCDEFGHJKMNPQRSTVWXYZ"_s};
+    QStringList ofDrills;
+    for (const SheetDrill &drill : m->drills)
+        ofDrills << printedTitle(drill.content.title) << drill.content.fileName;
+
+    QList<char32_t> missing;
+    bool fixedMissing = false;
+    const auto check = [&](const QStringList &texts, bool areFixed) {
+        for (const QString &text : texts)
+            for (char32_t c : text.toUcs4())
+                if (!face.isValid() || !face.supportsCharacter(c)) {
+                    fixedMissing = fixedMissing || areFixed;
+                    if (!missing.contains(c))
+                        missing << c;
+                }
+    };
+    check(fixed, true);
+    check(ofDrills, false);
+    if (missing.isEmpty())
+        return {};
+    if (!face.isValid())
+        return u"PDF に使う日本語の書体が見つかりません。"_s;
+
+    QStringList shown;
+    for (char32_t c : missing.first(std::min<qsizetype>(missing.size(), 5))) {
+        const QString character = QString::fromUcs4(&c, 1);
+        shown << (QChar::isPrint(c) ? u"「"_s + character + u"」"_s
+                                    : u"U+%1"_s.arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    }
+    QString reason = u"書体「%1」には %2 の字がないため、PDF を作成できません。"_s.arg(
+        face.familyName(), shown.join(u'、'));
+    if (fixedMissing)
+        reason += u"日本語の書体（IPAゴシックなど）をインストールしてください。"_s;
+    return reason;
+}
+
+QSizeF Worksheet::paintSize() const
+{
+    return pageLayout().paintRect(QPageLayout::Point).size();
+}
+
+int Worksheet::pageCount(QSizeF paintSize) const
+{
+    return int(m->plan(paintSize).size());
+}
+
+int Worksheet::pageCount() const
+{
+    return pageCount(paintSize());
+}
+
+SheetGeometry Worksheet::geometry(int drill, QSizeF paintSize) const
+{
+    return m->geometry(drill, paintSize);
+}
+
+bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress) const
+{
+    SheetPainter sheet(*m, painter, device);
+    const QList<PlannedPage> pages = m->plan(sheet.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (progress && !progress(int(i), int(pages.size())))
+            return false;
+        if (i > 0 && !device.newPage())
+            return false;
+        sheet.paint(pages[i]);
+    }
+    if (progress)
+        progress(int(pages.size()), int(pages.size()));
+    return true;
+}
+
+void Worksheet::paintPage(QPainter &painter, QPaintDevice &device, int page) const
+{
+    SheetPainter sheet(*m, painter, device);
+    const QList<PlannedPage> pages = m->plan(sheet.size());
+    if (page >= 0 && page < pages.size())
+        sheet.paint(pages[page]);
+}
+
+QByteArray Worksheet::pdf(const Progress &progress) const
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(defaultPageLayout());
-        writer.setTitle(printedTitle(drill.title) + u"　"_s + drill.fileName);
+        writer.setPageLayout(pageLayout());
+        if (!m->drills.isEmpty())
+            writer.setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
+                            m->drills.first().content.fileName);
         writer.setCreator(u"tkmMaker"_s);
         QPainter painter;
-        if (!painter.begin(&writer) || !paint(painter, writer, drill))
+        if (!painter.begin(&writer) || !paint(painter, writer, progress))
             return {};
         painter.end();
     }

@@ -3,50 +3,95 @@
 
 #pragma once
 
-#include "drillcontent.h"
+#include "sheetdrill.h"
+#include "sheetoptions.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPageLayout>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
+class SheetGeometry;
+class QPaintDevice;
 class QPainter;
+struct MeasuredSheet;
 
-// The printed worksheet of a drill: the problems with room to write the
-// answers, then the answer key from a new page.
+// The printed worksheet of one drill or of a class set: for each drill its
+// sheet, on which the class writes, and its answer key, or either alone.
 //
-// Page 1 opens with the drill's title, the file name and the number of
-// problems, and blanks for 日付 and 名前.  The problems follow in two
-// columns, numbered (1), (2), … down each column, each as the drill writes
-// it, "(+5)+(-2) =", with a box for the answer; later problem pages carry a
-// short running head.  On A4 a page holds 50 problems or more, so that 100
-// take two pages.  The key starts on a page of its own under the heading
-// 解答: every answer under the same number, in four columns.  Every page is
-// numbered at its foot.
+// Every page of a sheet opens with the drill's title, its file name and
+// count (and its place in a set), the fields of a class, 組, 番, 名前, 日付
+// and 得点 out of the count, and one line of instruction.  The problems
+// follow numbered (1), (2), … down two columns, each as the drill writes
+// it, "(+5)+(-2) =", with a box for the answer.  The key is the same pages
+// with each answer written in its box, in a colour of its own that prints
+// dark in black and white, the boxes tinted, and 解答 at the head of every
+// page; or, as a choice, the answers alone in four columns.  The foot of
+// every page carries the 照合番号 of the drill's content, the page's number
+// within the sheet or the key, and the 再作成コード when the drill's seed is
+// known.  SheetGeometry says where each thing goes.
 //
-// The sheet is laid out in points within whatever paint rectangle the device
-// gives (its page size less its margins), at the device's resolution, so a
-// PDF, a printer and a print preview get the same sheet from the same code.
-// Its text is set in a Japanese Gothic face (IPAGothic where installed),
-// which a PDF embeds.  Painting needs a QGuiApplication, for the fonts.
+// The sheet is set in one Japanese Gothic face (IPAGothic where installed),
+// regular throughout: Qt's PDF engine embeds one font for a face, and a
+// bold drawn with a face that has no bold style makes every glyph of it
+// thicker on Windows.  It is laid out in points within whatever paint
+// rectangle the device gives (its page less its margins), at the device's
+// resolution, so a PDF, a printer and a preview get the same sheet.  The
+// texts are measured once, when the worksheet is made; painting a page
+// costs the same whatever the count.  Needs a QGuiApplication, for the fonts.
 class Worksheet
 {
 public:
-    // A4 portrait with 15 mm margins: the layout of pdf(), and the one a
-    // printer dialog may start from.
-    static QPageLayout defaultPageLayout();
+    Worksheet(QList<SheetDrill> drills, const SheetOptions &options);
+    ~Worksheet();
+    Worksheet(Worksheet &&) noexcept;
+    Worksheet &operator=(Worksheet &&) noexcept;
 
-    // Paints every page of the sheet on `device`, through `painter`, which
-    // must be active on it and on its first page; the pages after the first
-    // are begun with device.newPage().  False when the device refused a new
-    // page (a printer job cancelled), with the sheet painted up to there.
-    // For a print preview:
-    //     connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter *printer) {
-    //         QPainter painter(printer);
-    //         Worksheet::paint(painter, *printer, drill);
-    //     });
-    static bool paint(QPainter &painter, QPagedPaintDevice &device, const DrillContent &drill);
+    // The paper of the options, portrait, with 15 mm margins.
+    static QPageLayout pageLayout(SheetOptions::Paper paper);
+    QPageLayout pageLayout() const;
+    const SheetOptions &options() const;
+    const QList<SheetDrill> &drills() const;
 
-    // The sheet as the bytes of a PDF on defaultPageLayout(), for a saver
-    // to put on disk; empty when Qt could not paint it.
-    static QByteArray pdf(const DrillContent &drill);
+    // Why the sheet cannot be made whole, in Japanese: a character of its
+    // texts (a drill's name, most likely) for which the face has no glyph,
+    // or no Japanese face at all.  Empty when every character can be drawn.
+    QString glyphProblem() const;
+
+    // The paint rectangle of pageLayout(), in points.
+    QSizeF paintSize() const;
+    // The pages of the whole document, on a paint rectangle of that size
+    // in points, or on pageLayout()'s.
+    int pageCount(QSizeF paintSize) const;
+    int pageCount() const;
+    // Where the sheet of drill `drill` (from 0) puts everything, on a paint
+    // rectangle of that size.
+    SheetGeometry geometry(int drill, QSizeF paintSize) const;
+
+    // Told before each page is painted, with the pages done and the pages in
+    // all; false stops the painting there.
+    using Progress = std::function<bool(int done, int pages)>;
+
+    // Paints every page on `device` through `painter`, which must be active
+    // on it and on its first page; the pages after the first are begun with
+    // device.newPage().  False when the device refused a new page (a printer
+    // job cancelled) or `progress` stopped it, with the pages up to there
+    // painted.
+    bool paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress = {}) const;
+
+    // Paints page `page` (from 0) alone on a device whose whole surface is
+    // the paint rectangle of pageLayout(), as a preview shows one page.
+    void paintPage(QPainter &painter, QPaintDevice &device, int page) const;
+
+    // The whole document as the bytes of a PDF on pageLayout(), for a saver
+    // to put on disk; empty when Qt could not paint it or `progress`
+    // stopped it.
+    QByteArray pdf(const Progress &progress = {}) const;
+
+private:
+    std::unique_ptr<MeasuredSheet> m; // the drills, the options and what was measured of them
 };

@@ -111,15 +111,23 @@ inline QList<Word> words(const QString &pdf, QList<QSizeF> *pageSizes = nullptr)
     return found;
 }
 
-// Every page as a grey image at `dpi`, into `folder`, page 1 first.
-inline QList<QImage> pageImages(const QString &pdf, int dpi, const QString &folder)
+// Pages first to last (all when 0) as images at `dpi`, into `folder`, grey
+// as a black-and-white printer prints them or in colour.
+inline QList<QImage> pageImages(const QString &pdf, int dpi, const QString &folder,
+                                bool colour = false, int first = 0, int last = 0)
 {
     const QString root = QDir(folder).filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), pdf, root});
+    QStringList arguments = {QStringLiteral("-r"), QString::number(dpi)};
+    if (!colour)
+        arguments << QStringLiteral("-gray");
+    if (first > 0)
+        arguments << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
+                  << QString::number(last);
+    run(QStringLiteral("pdftoppm"), arguments << pdf << root);
     QList<QImage> images;
-    const QStringList files =
-        QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(folder).entryList(
+        {colour ? QStringLiteral("page-*.ppm") : QStringLiteral("page-*.pgm")}, QDir::Files,
+        QDir::Name);
     for (const QString &file : files)
         images << QImage(QDir(folder).filePath(file));
     return images;

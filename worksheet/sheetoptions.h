@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// What a teacher chooses about a worksheet: which of its parts, how many
+// problems a page holds, the paper, and the form of the key.  The defaults
+// are the sheet that tkmMaker has always made: both parts, A4, 50 problems a
+// page, 15 mm margins.
+struct SheetOptions
+{
+    enum class Parts {
+        Problems, // the sheet the class writes on
+        Answers,  // the key
+        Both,     // the sheet, then the key from a page of its own
+    };
+    enum class Paper { A4, B5, A3, Letter }; // B5 as Japan has it (JIS, 182 × 257 mm)
+    enum class KeyForm {
+        LikeTheSheet, // page for page and place for place the sheet, each answer in its box
+        Compact,      // the answers alone, four columns of them to a page
+    };
+
+    Parts parts = Parts::Both;
+    Paper paper = Paper::A4;
+    int perPage = 50;
+    KeyForm keyForm = KeyForm::LikeTheSheet;
+
+    static constexpr int fewestPerPage = 10;
+    static constexpr int mostPerPage = 50;
+    // What the window offers; the command line takes any count between.
+    static constexpr std::array perPageChoices = {10, 20, 25, 50};
+    static constexpr std::array papers = {Paper::A4, Paper::B5, Paper::A3, Paper::Letter};
+
+    bool hasProblems() const { return parts != Parts::Answers; }
+    bool hasAnswers() const { return parts != Parts::Problems; }
+
+    // "A4", "B5", "A3", "Letter": the names the command line takes (in any
+    // case) and the window shows.
+    static QString paperName(Paper paper)
+    {
+        switch (paper) {
+        case Paper::A4:
+            return QStringLiteral("A4");
+        case Paper::B5:
+            return QStringLiteral("B5");
+        case Paper::A3:
+            return QStringLiteral("A3");
+        case Paper::Letter:
+            return QStringLiteral("Letter");
+        }
+        return {};
+    }
+
+    static std::optional<Paper> paperNamed(const QString &name)
+    {
+        for (Paper paper : papers)
+            if (name.compare(paperName(paper), Qt::CaseInsensitive) == 0)
+                return paper;
+        return std::nullopt;
+    }
+
+    bool operator==(const SheetOptions &) const = default;
+};
