@@ -505,7 +505,12 @@ const QList<SheetDrill> &Worksheet::drills() const
 
 QString Worksheet::glyphProblem() const
 {
+    // Without any face Qt draws boxes from an engine that says it can draw
+    // anything, and has no family and no tables: a real face has a cmap.
     const QRawFont face = QRawFont::fromFont(sheetFont(12));
+    if (!face.isValid() || face.fontTable("cmap").isEmpty())
+        return u"PDF に使う日本語の書体が見つかりません。"
+               u"日本語の書体（IPAゴシックなど）をインストールしてください。"_s;
     QStringList fixed = {keyHeading,
                          classLabel,
                          numberLabel,
@@ -532,7 +537,7 @@ QString Worksheet::glyphProblem() const
     const auto check = [&](const QStringList &texts, bool areFixed) {
         for (const QString &text : texts)
             for (char32_t c : text.toUcs4())
-                if (!face.isValid() || !face.supportsCharacter(c)) {
+                if (!face.supportsCharacter(c)) {
                     fixedMissing = fixedMissing || areFixed;
                     if (!missing.contains(c))
                         missing << c;
@@ -542,8 +547,6 @@ QString Worksheet::glyphProblem() const
     check(ofDrills, false);
     if (missing.isEmpty())
         return {};
-    if (!face.isValid())
-        return u"PDF に使う日本語の書体が見つかりません。"_s;
 
     QStringList shown;
     for (char32_t c : missing.first(std::min<qsizetype>(missing.size(), 5))) {
