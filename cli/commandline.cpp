@@ -3,6 +3,8 @@
 
 #include "commandline.h"
 
+#include "classset.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -34,13 +36,36 @@ const QList<Option> &options()
           u"いつでも同じファイルができます。"_s},
          u"--seed には 0 から 18446744073709551615 までの整数を指定してください。"_s},
         {{u"distinct"_s}, {}, {u"同じ組の項の問題を二度出しません。"_s}},
+        {{u"versions"_s}, u"N"_s,
+         {u"クラス分として、問題の違うドリルを N 種類作ります（NAME-01.tkm …）。"_s,
+          u"--seed と一緒なら、同じ N 種類をいつでも作り直せます。"_s},
+         u"--versions には 1 から 999 までの数を指定してください。"_s},
+        {{u"code"_s}, u"CODE"_s,
+         {u"用紙に印刷された再作成コード CODE から、そのドリルを NAME.tkm に"_s,
+          u"そのまま作り直します。"_s},
+         u"--code には用紙に印刷された再作成コードを指定してください。"_s},
         {{u"pdf"_s}, u"FILE"_s,
-         {u"ドリルの問題と解答を印刷できる PDF にして FILE に保存します"_s,
+         {u"ドリルの問題用紙と解答を印刷できる PDF にして FILE に保存します"_s,
           u"（拡張子は自動では付きません）。"_s},
          u"--pdf には PDF のファイル名を指定してください。"_s},
+        {{u"problems-pdf"_s}, u"FILE"_s,
+         {u"問題用紙だけ（解答なし）の PDF を FILE に保存します。"_s},
+         u"--problems-pdf には PDF のファイル名を指定してください。"_s},
+        {{u"answers-pdf"_s}, u"FILE"_s,
+         {u"解答だけの PDF を FILE に保存します。"_s},
+         u"--answers-pdf には PDF のファイル名を指定してください。"_s},
+        {{u"per-page"_s}, u"N"_s,
+         {u"PDF の 1 ページに問題を N 題まで載せます（10 から 50 まで、"_s,
+          u"決まりは 50）。問題が少ないほど、答えの欄は大きくなります。"_s},
+         u"--per-page には 10 から 50 までの数を指定してください。"_s},
+        {{u"paper"_s}, u"SIZE"_s,
+         {u"PDF の用紙の大きさです: A4（決まり）、B5、A3、Letter。"_s},
+         u"--paper には A4、B5、A3、Letter のどれかを指定してください。"_s},
+        {{u"compact-key"_s}, {},
+         {u"解答を問題用紙と同じ並びにせず、答えだけを 4 列にまとめます。"_s}},
         {{u"from"_s}, u"DRILL.tkm"_s,
          {u"新しいドリルを作らずに、今あるドリルのファイル DRILL.tkm の PDF を"_s,
-          u"作ります。--pdf と一緒に使います。"_s},
+          u"作ります。PDF のオプションと一緒に使います。"_s},
          u"--from にはドリルのファイル名を指定してください。"_s},
     };
     return options;
@@ -111,6 +136,56 @@ QString parseError(const QCommandLineParser &parser)
     return u"引数が正しくありません（%1）"_s.arg(error);
 }
 
+QString fromAlone()
+{
+    return u"--from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct、--versions、--code は"
+           u"指定できません。"_s;
+}
+
+// A whole number from `least` to `most`, written in ASCII digits.
+std::optional<int> integerIn(const QString &text, int least, int most)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < least || value > most || text.startsWith(u'+'))
+        return std::nullopt;
+    return value;
+}
+
+// --per-page, --paper and --compact-key, which only a PDF takes; why they
+// are wrong, or nothing.
+template <typename OptionOf>
+QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &option,
+                         CommandLine &command)
+{
+    const bool layoutGiven = parser.isSet(option(u"per-page"_s)) ||
+                             parser.isSet(option(u"paper"_s)) ||
+                             parser.isSet(option(u"compact-key"_s));
+    if (layoutGiven && !command.needsWorksheet())
+        return u"--per-page、--paper、--compact-key は --pdf、--problems-pdf、--answers-pdf "
+               u"と一緒に使います。"_s;
+    if (parser.isSet(option(u"per-page"_s))) {
+        const auto perPage = integerIn(parser.value(option(u"per-page"_s)),
+                                       SheetOptions::fewestPerPage, SheetOptions::mostPerPage);
+        if (!perPage)
+            return needsValue(u"per-page"_s);
+        command.sheet.perPage = *perPage;
+    }
+    if (parser.isSet(option(u"paper"_s))) {
+        const auto paper = SheetOptions::paperNamed(parser.value(option(u"paper"_s)));
+        if (!paper)
+            return needsValue(u"paper"_s);
+        command.sheet.paper = *paper;
+    }
+    if (parser.isSet(option(u"compact-key"_s))) {
+        if (command.pdf.isEmpty() && command.answersPdf.isEmpty())
+            return u"--compact-key は解答を作るとき（--pdf か --answers-pdf と一緒に）だけ"
+                   u"使えます。"_s;
+        command.sheet.keyForm = SheetOptions::KeyForm::Compact;
+    }
+    return {};
+}
+
 } // namespace
 
 std::variant<CommandLine, QString> CommandLine::parse(const QStringList &arguments)
@@ -148,26 +223,53 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
                 dashed(described.names[0]));
     }
 
+    // The options with a file name, which must not be empty.
+    for (const char16_t *name : {u"pdf", u"problems-pdf", u"answers-pdf", u"from"}) {
+        const QString key = QString::fromUtf16(name);
+        if (parser.isSet(option(key)) && parser.value(option(key)).isEmpty())
+            return needsValue(key);
+    }
     command.pdf = parser.value(option(u"pdf"_s));
-    if (parser.isSet(option(u"pdf"_s)) && command.pdf.isEmpty())
-        return needsValue(u"pdf"_s);
+    command.problemsPdf = parser.value(option(u"problems-pdf"_s));
+    command.answersPdf = parser.value(option(u"answers-pdf"_s));
+    if (const QString why = readSheetOptions(parser, option, command); !why.isEmpty())
+        return why;
+
     if (parser.isSet(option(u"from"_s))) {
         command.action = Action::SheetOfDrillFile;
         command.fromDrill = parser.value(option(u"from"_s));
-        if (command.pdf.isEmpty())
-            return u"--from には --pdf FILE も指定してください。"_s;
-        if (command.fromDrill.isEmpty())
-            return needsValue(u"from"_s);
-        const QStringList given = parser.optionNames();
-        const bool othersGiven = std::any_of(given.begin(), given.end(), [](const QString &name) {
-            return name != u"pdf"_s && name != u"from"_s;
-        });
-        if (othersGiven || !parser.positionalArguments().isEmpty())
-            return u"--from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct は指定できません。"_s;
+        if (!command.needsWorksheet())
+            return u"--from には --pdf FILE、--problems-pdf FILE、--answers-pdf FILE の"
+                   u"どれかも指定してください。"_s;
+        for (const char16_t *name : {u"seed", u"distinct", u"versions", u"code"})
+            if (parser.isSet(option(QString::fromUtf16(name))))
+                return fromAlone();
+        if (!parser.positionalArguments().isEmpty())
+            return fromAlone();
         return command;
     }
 
     const QStringList texts = parser.positionalArguments();
+    if (parser.isSet(option(u"code"_s))) {
+        for (const char16_t *name : {u"seed", u"distinct", u"versions"})
+            if (parser.isSet(option(QString::fromUtf16(name))))
+                return u"--code と一緒に --seed、--distinct、--versions は指定できません"
+                       u"（再作成コードがそれを含んでいます）。"_s;
+        if (texts.size() != 1)
+            return u"--code には、作り直すドリルのファイル名 NAME だけを続けてください。"_s;
+        const QString typed = parser.value(option(u"code"_s));
+        command.code = RemakeCode::fromText(typed);
+        if (!command.code)
+            return u"再作成コード「%1」が正しくありません。用紙に印刷されたとおりに"
+                   u"入力してください。"_s.arg(typed);
+        command.name = texts[0];
+        command.count = QString::number(command.code->count);
+        command.difficulty = QString::number(command.code->difficulty);
+        command.seed = command.code->seed;
+        command.distinctPairs = command.code->distinctPairs;
+        return command;
+    }
+
     if (texts.size() != 3)
         return u"ファイル名、問題数、難易度の 3 つを指定してください。"_s;
     command.name = texts[0];
@@ -180,6 +282,12 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
         if (!ok)
             return needsValue(u"seed"_s);
     }
+    if (parser.isSet(option(u"versions"_s))) {
+        const auto versions = integerIn(parser.value(option(u"versions"_s)), 1, ClassSet::largest);
+        if (!versions)
+            return needsValue(u"versions"_s);
+        command.versions = *versions;
+    }
     return command;
 }
 
@@ -189,10 +297,14 @@ QString CommandLine::helpText()
     // options are English until a translation is loaded.
     QStringList lines = {
         u"使い方: tkmmaker-cli [オプション] NAME COUNT DIFFICULTY"_s,
-        u"        tkmmaker-cli --pdf FILE --from DRILL.tkm"_s,
+        u"        tkmmaker-cli [オプション] --versions N NAME COUNT DIFFICULTY"_s,
+        u"        tkmmaker-cli [PDF のオプション] --code CODE NAME"_s,
+        u"        tkmmaker-cli PDF のオプション --from DRILL.tkm"_s,
         u"正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。"_s,
         u"ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。"_s,
-        u"--pdf を付けると、問題と解答を印刷できる PDF も作ります。"_s,
+        u"--pdf、--problems-pdf、--answers-pdf を付けると、問題用紙と解答を"_s,
+        u"印刷できる PDF も作ります（--per-page、--paper、--compact-key はその形）。"_s,
+        u"PDF の各ページには、ドリルを作り直すための再作成コードが印刷されます。"_s,
         u"オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。"_s,
         u"オプションの値は --pdf FILE とも --pdf=FILE とも書けます。"_s,
         u"終了コード: 0 作成した、1 作成しなかった、2 引数の誤り。"_s,

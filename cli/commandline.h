@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "remakecode.h"
+#include "sheetoptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +15,14 @@
 // What the arguments of tkmmaker-cli ask for, read once, before any Qt
 // application exists (whether one is needed, and which, depends on them):
 //
-//   tkmmaker-cli [--seed N] [--distinct] [--pdf FILE] NAME COUNT DIFFICULTY
-//   tkmmaker-cli --pdf FILE --from DRILL.tkm
+//   tkmmaker-cli [--seed N] [--distinct] [PDF options] NAME COUNT DIFFICULTY
+//   tkmmaker-cli [--seed N] [--distinct] [PDF options] --versions N NAME COUNT DIFFICULTY
+//   tkmmaker-cli [PDF options] --code CODE NAME
+//   tkmmaker-cli PDF options --from DRILL.tkm
+//
+// The PDF options: --pdf FILE (the sheet and its key), --problems-pdf FILE,
+// --answers-pdf FILE, alone or together, and how the sheet is laid out:
+// --per-page N, --paper SIZE, --compact-key.
 //
 // Options go before NAME, so that the -3 of "drill1 5 -3" is a number.
 // Every option is written "--pdf FILE" or "--pdf=FILE"; an option given
@@ -23,26 +32,36 @@ struct CommandLine
     enum class Action {
         Help,
         Version,
-        MakeDrill,        // NAME COUNT DIFFICULTY, and its worksheet with --pdf
-        SheetOfDrillFile, // --pdf FILE --from DRILL.tkm
+        MakeDrill,        // NAME COUNT DIFFICULTY or --code CODE NAME, or a class set
+        SheetOfDrillFile, // --from DRILL.tkm
     };
 
     Action action = Action::MakeDrill;
 
-    // MakeDrill: the three texts, as the window's boxes would hold them.
+    // MakeDrill: the three texts, as the window's boxes would hold them;
+    // with --code the count and the difficulty of the code, as text.
     QString name;
     QString count;
     QString difficulty;
     std::optional<quint64> seed;
     bool distinctPairs = false;
+    std::optional<RemakeCode> code; // --code: the drill to make again
+    int versions = 0;               // --versions: a class set of that many; 0 for one drill
 
-    // Where the worksheet goes (--pdf), empty for none, and for
-    // SheetOfDrillFile the drill that it is made from.
+    // Where the worksheets go, empty for none: both parts, the sheet alone,
+    // the key alone; how they are laid out; and for SheetOfDrillFile the
+    // drill that they are made from.
     QString pdf;
+    QString problemsPdf;
+    QString answersPdf;
+    SheetOptions sheet;
     QString fromDrill;
 
     // The worksheet module, and with it QtGui, is loaded only for a PDF.
-    bool needsWorksheet() const { return !pdf.isEmpty(); }
+    bool needsWorksheet() const
+    {
+        return !pdf.isEmpty() || !problemsPdf.isEmpty() || !answersPdf.isEmpty();
+    }
 
     // The arguments without the program's name; why they are wrong, in
     // Japanese, for exit status 2.

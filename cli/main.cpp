@@ -3,13 +3,17 @@
 
 // tkmmaker-cli: the window's generation run from the command line, for many
 // drills at once, for scripts, and for drills that can be made again.  It
-// writes NAME.tkm exactly as the window does for the same three texts, and
-// with --pdf its worksheet (CommandLine says what it takes).
+// writes NAME.tkm exactly as the window does for the same three texts, a
+// class set of them with --versions, a drill again from its 再作成コード with
+// --code, and with the PDF options their worksheets (CommandLine says what it
+// takes).
 
+#include "classset.h"
 #include "commandline.h"
 #include "commandlinetext.h"
 #include "consolewindow.h"
 #include "generationrun.h"
+#include "outputfiles.h"
 #include "processsetup.h"
 #include "qtjapanese.h"
 #include "randomsource.h"
@@ -25,15 +29,74 @@
 
 namespace {
 
-Report makeDrill(const CommandLine &command, const WorksheetCommand *worksheet)
+// A drill that the command makes: its name as typed, without .tkm, and the
+// seed it is drawn from (none: the clock).
+struct PlannedDrill
 {
-    ConsoleWindow window(command.name, command.count, command.difficulty);
-    RandomSource source = command.seed ? RandomSource(*command.seed) : RandomSource();
-    GenerationRun run(window, source);
-    const RunResult result = run.run({.distinctPairs = command.distinctPairs});
-    Report report = Report::ofRun(result);
-    if (result.created() && worksheet)
-        report.append(worksheet->save(result.fileName, command.pdf));
+    QString name;
+    std::optional<quint64> seed;
+    int version = 0;
+};
+
+// The one drill, or each drill of a class set, whose seeds come from the
+// set's seed: the one given, or one from the clock.
+QList<PlannedDrill> plannedDrills(const CommandLine &command)
+{
+    if (command.action == CommandLine::Action::SheetOfDrillFile)
+        return {};
+    if (command.versions == 0)
+        return {{command.name, command.seed}};
+    quint64 setSeed = 0;
+    if (command.seed) {
+        setSeed = *command.seed;
+    } else {
+        RandomSource clock;
+        clock.reseed();
+        setSeed = *clock.lastSeed();
+    }
+    QList<PlannedDrill> drills;
+    for (int version = 1; version <= command.versions; ++version)
+        drills.append({ClassSet::memberName(command.name, version, command.versions),
+                       ClassSet::memberSeed(setSeed, version), version});
+    return drills;
+}
+
+// Which files the command writes and reads, so that none of them is written
+// onto another.
+OutputFiles filesOf(const CommandLine &command, const QList<PlannedDrill> &drills)
+{
+    OutputFiles files;
+    files.add(QStringLiteral("読み込むドリル"), command.fromDrill);
+    for (const PlannedDrill &drill : drills)
+        files.add(QStringLiteral("ドリル"), drill.name + u".tkm");
+    files.add(QStringLiteral("PDF"), command.pdf);
+    files.add(QStringLiteral("問題の PDF"), command.problemsPdf);
+    files.add(QStringLiteral("解答の PDF"), command.answersPdf);
+    return files;
+}
+
+Report makeDrills(const CommandLine &command, const QList<PlannedDrill> &planned,
+                  const WorksheetCommand *worksheet)
+{
+    Report report;
+    QList<WorksheetCommand::Drill> made;
+    for (const PlannedDrill &drill : planned) {
+        ConsoleWindow window(drill.name, command.count, command.difficulty);
+        RandomSource source = drill.seed ? RandomSource(*drill.seed) : RandomSource();
+        GenerationRun run(window, source);
+        const RunResult result = run.run({.distinctPairs = command.distinctPairs});
+        report.append(Report::ofRun(result));
+        // A set stops at the first drill that could not be made, and no
+        // worksheet is made of part of it.
+        if (!result.created())
+            return report;
+        made.append({result.fileName,
+                     RemakeCode{run.state().problemCount, run.state().difficulty,
+                                command.distinctPairs, *source.lastSeed()},
+                     drill.version, command.versions});
+    }
+    if (worksheet)
+        report.append(worksheet->save(made, command));
     return report;
 }
 
@@ -48,6 +111,10 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
                       {QStringLiteral("tkmmaker-cli: 引数に文字として読めないバイトがあります"
                                       "（UTF-8 ではありません）。"),
                        SaveMessages::nothingCreated()});
+
+    const QList<PlannedDrill> planned = plannedDrills(command);
+    if (const QString clash = filesOf(command, planned).clash(); !clash.isEmpty())
+        return Report::wrongArguments(clash);
 
     // Only the worksheet needs an application, for its fonts: the drill is
     // plain logic on QtCore, and making a QCoreApplication (the locale, an
@@ -64,9 +131,18 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
         QtJapanese::install();
     }
 
+    if (worksheet) {
+        QStringList names;
+        if (command.action == CommandLine::Action::SheetOfDrillFile)
+            names << command.fromDrill;
+        for (const PlannedDrill &drill : planned)
+            names << drill.name + u".tkm";
+        if (const auto refusal = worksheet->refusal(names))
+            return *refusal;
+    }
     if (command.action == CommandLine::Action::SheetOfDrillFile)
-        return worksheet->save(command.fromDrill, command.pdf);
-    return makeDrill(command, worksheet ? &*worksheet : nullptr);
+        return worksheet->save({{command.fromDrill}}, command);
+    return makeDrills(command, planned, worksheet ? &*worksheet : nullptr);
 }
 
 } // namespace

@@ -3,51 +3,106 @@
 
 #include "worksheetcommand.h"
 
+#include "commandline.h"
 #include "drillfilereader.h"
+#include "drilltexts.h"
 #include "safefile.h"
 #include "savemessages.h"
+#include "sheetdrill.h"
+#include "worksheetplatform.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 WorksheetCommand::WorksheetCommand(Module module) : m_module(std::move(module)) {}
 
-std::unique_ptr<QCoreApplication> WorksheetCommand::application(int &argc, char **argv) const
+std::unique_ptr<QCoreApplication> WorksheetCommand::application(int &argc, char **argv)
 {
-    if (const auto *module = std::get_if<WorksheetModule>(&m_module))
-        return module->createApplication(argc, argv);
+    if (const auto *module = std::get_if<WorksheetModule>(&m_module)) {
+        m_qtCannotStart = WorksheetPlatform::whyQtCannotStart();
+        if (m_qtCannotStart.isEmpty())
+            return module->createApplication(argc, argv);
+    }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-Report WorksheetCommand::save(const QString &drillFileName, const QString &pdfName) const
+std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileNames) const
 {
-    const DrillFileReader::Result read = DrillFileReader::readFile(drillFileName);
-    if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
-        return Report(Report::NotWritten, ConsoleStream::Error,
-                      {drillFileName + u" を読めませんでした。"_s, refusal->message(),
-                       SaveMessages::nothingCreated()});
-    return write(std::get<DrillContent>(read), pdfName);
-}
-
-Report WorksheetCommand::write(const DrillContent &drill, const QString &pdfName) const
-{
-    const QString what = pdfName + u" (問題と解答の PDF)"_s;
     const auto *module = std::get_if<WorksheetModule>(&m_module);
     if (!module)
-        return Report(Report::NotWritten, ConsoleStream::Error,
-                      {SaveMessages::notCreated(what), std::get<QString>(m_module)});
-    const QByteArray pdf = module->pdf(drill);
-    if (pdf.isEmpty())
-        return Report(Report::NotWritten, ConsoleStream::Error,
-                      {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s});
-    const SaveResult saved = SafeFile::save(pdfName, pdf);
-    if (saved.failure)
-        return Report(Report::NotWritten, ConsoleStream::Error,
-                      SaveMessages::failed(what, *saved.failure));
-    Report report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)});
-    // Written, but in place of the old file, or perhaps not for good.
-    if (!saved.notes().isEmpty())
-        report.append(Report(Report::Written, ConsoleStream::Error, saved.notes()));
+        return std::nullopt;
+    QString why = m_qtCannotStart;
+    if (why.isEmpty()) {
+        // The sheets' texts as far as they are known before the drills are:
+        // the title and the names.
+        QList<SheetDrill> drills;
+        for (const QString &fileName : drillFileNames) {
+            SheetDrill drill;
+            drill.content.title = DrillTexts::headerText(2).toString();
+            drill.content.fileName = QFileInfo(fileName).fileName();
+            drills << drill;
+        }
+        why = module->glyphProblem(drills);
+    }
+    if (why.isEmpty())
+        return std::nullopt;
+    return Report(Report::NotWritten, ConsoleStream::Error, {why, SaveMessages::nothingCreated()});
+}
+
+Report WorksheetCommand::save(const QList<Drill> &drills, const CommandLine &command) const
+{
+    QList<SheetDrill> sheets;
+    for (const Drill &drill : drills) {
+        const DrillFileReader::Result read = DrillFileReader::readFile(drill.fileName);
+        if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
+            return Report(Report::NotWritten, ConsoleStream::Error,
+                          {drill.fileName + u" を読めませんでした。"_s, refusal->message(),
+                           SaveMessages::nothingCreated()});
+        sheets.append({std::get<DrillContent>(read), drill.code, drill.version, drill.versions});
+    }
+    return write(sheets, command);
+}
+
+Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLine &command) const
+{
+    using Parts = SheetOptions::Parts;
+    const QList<std::tuple<QString, Parts, QString>> documents = {
+        {command.pdf, Parts::Both, u" (問題と解答の PDF)"_s},
+        {command.problemsPdf, Parts::Problems, u" (問題の PDF)"_s},
+        {command.answersPdf, Parts::Answers, u" (解答の PDF)"_s},
+    };
+    Report report;
+    for (const auto &[pdfName, parts, kind] : documents) {
+        if (pdfName.isEmpty())
+            continue;
+        const QString what = pdfName + kind;
+        const auto *module = std::get_if<WorksheetModule>(&m_module);
+        if (!module) {
+            report.append(Report(Report::NotWritten, ConsoleStream::Error,
+                                 {SaveMessages::notCreated(what), std::get<QString>(m_module)}));
+            continue;
+        }
+        SheetOptions options = command.sheet;
+        options.parts = parts;
+        const QByteArray pdf = module->pdf(drills, options);
+        if (pdf.isEmpty()) {
+            report.append(Report(Report::NotWritten, ConsoleStream::Error,
+                                 {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}));
+            continue;
+        }
+        const SaveResult saved = SafeFile::save(pdfName, pdf);
+        if (saved.failure) {
+            report.append(Report(Report::NotWritten, ConsoleStream::Error,
+                                 SaveMessages::failed(what, *saved.failure)));
+            continue;
+        }
+        report.append(
+            Report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)}));
+        // Written, but in place of the old file, or perhaps not for good.
+        if (!saved.notes().isEmpty())
+            report.append(Report(Report::Written, ConsoleStream::Error, saved.notes()));
+    }
     return report;
 }

@@ -3,21 +3,26 @@
 
 #pragma once
 
+#include "remakecode.h"
 #include "report.h"
 #include "worksheetmodule.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QCoreApplication;
-struct DrillContent;
+struct CommandLine;
+struct SheetDrill;
 
-// The worksheet part of tkmmaker-cli: the PDF of a drill file, either the one
-// the run has just written (--pdf FILE NAME COUNT DIFFICULTY) or an existing
-// one (--pdf FILE --from DRILL.tkm).  The drill is read back from the disk as
-// the drill program would read it, and the PDF saved as the drill is:
+// The worksheet part of tkmmaker-cli: the PDFs of drill files, either those
+// the run has just written (one, or each of a class set) or an existing one
+// (--from DRILL.tkm).  The drills are read back from the disk as the drill
+// program would read them, and each PDF is saved as the drill is:
 // atomically, an old PDF of that name kept whole when the new one cannot be
 // written.
 class WorksheetCommand
@@ -27,18 +32,34 @@ public:
     // once the drill has been written, as the drill needs no module.
     using Module = std::variant<WorksheetModule, QString>;
 
+    // A drill file to make the sheet of, and what its pages say of it.
+    struct Drill
+    {
+        QString fileName;
+        std::optional<RemakeCode> code{}; // known for a drill that was just made
+        int version = 0;                  // from 1 within a class set of `versions`
+        int versions = 0;
+    };
+
     explicit WorksheetCommand(Module module);
 
     // The application that the sheet's fonts need: the module's
     // QGuiApplication, on a platform that needs no display; a
-    // QCoreApplication when the module is missing.
-    std::unique_ptr<QCoreApplication> application(int &argc, char **argv) const;
+    // QCoreApplication when the module is missing or Qt could not start it.
+    std::unique_ptr<QCoreApplication> application(int &argc, char **argv);
 
-    // The worksheet of the drill file drillFileName, saved as pdfName.
-    Report save(const QString &drillFileName, const QString &pdfName) const;
+    // Why no sheet can be made for drills of these file names, asked before
+    // any file is written: Qt cannot start here, or the face cannot draw a
+    // character of the sheet.  None when it can, or when the module is
+    // missing (which is said after the drill, as the drill needs no module).
+    std::optional<Report> refusal(const QStringList &drillFileNames) const;
+
+    // The worksheets of the drill files, saved where the command says.
+    Report save(const QList<Drill> &drills, const CommandLine &command) const;
 
 private:
-    Report write(const DrillContent &drill, const QString &pdfName) const;
+    Report write(const QList<SheetDrill> &drills, const CommandLine &command) const;
 
     Module m_module;
+    QString m_qtCannotStart;
 };

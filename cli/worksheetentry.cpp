@@ -19,8 +19,9 @@ namespace {
 QtMessageHandler otherMessages = nullptr;
 
 // Qt looks into the session's runtime folder while it starts a platform, and
-// warns where there is none (a root shell, a cron job): a script would take
-// the line for an error of the command.  The sheet needs no runtime folder.
+// warns where there is none and none can be made (a root shell, a cron job,
+// a /tmp that may not be written): a script would take the line for an
+// error of the command.  The sheet needs no runtime folder.
 void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &context,
                                  const QString &message)
 {
@@ -33,18 +34,30 @@ void withoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext &conte
 extern "C" Q_DECL_EXPORT QCoreApplication *tkmWorksheetCreateApplication(int &argc, char **argv)
 {
     WorksheetPlatform::chooseQtPlatform();
+    std::unique_ptr<QObject> runtimeFolder = WorksheetPlatform::runtimeFolder();
     otherMessages = qInstallMessageHandler(withoutRuntimeFolderWarning);
     auto *application = new QGuiApplication(argc, argv);
     qInstallMessageHandler(otherMessages);
+    // Removed with the application, after everything of Qt's has ended.
+    if (runtimeFolder)
+        runtimeFolder.release()->setParent(application);
     return application;
 }
 
-extern "C" Q_DECL_EXPORT bool tkmWorksheetPdf(const DrillContent &drill, QByteArray &pdf)
+extern "C" Q_DECL_EXPORT void tkmWorksheetGlyphProblem(const QList<SheetDrill> &drills,
+                                                       QString &problem)
 {
-    pdf = Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).pdf();
+    problem = Worksheet(drills, SheetOptions{}).glyphProblem();
+}
+
+extern "C" Q_DECL_EXPORT bool tkmWorksheetPdf(const QList<SheetDrill> &drills,
+                                              const SheetOptions &options, QByteArray &pdf)
+{
+    pdf = Worksheet(drills, options).pdf();
     return !pdf.isEmpty();
 }
 
 static_assert(
     std::is_same_v<decltype(&tkmWorksheetCreateApplication), WorksheetModule::CreateApplication>);
+static_assert(std::is_same_v<decltype(&tkmWorksheetGlyphProblem), WorksheetModule::GlyphProblem>);
 static_assert(std::is_same_v<decltype(&tkmWorksheetPdf), WorksheetModule::Pdf>);

@@ -3,6 +3,8 @@
 
 #include "worksheetmodule.h"
 
+#include "sheetdrill.h"
+#include "sheetoptions.h"
 #include "worksheetplatform.h"
 
 #include <QCoreApplication>
@@ -14,21 +16,27 @@ using namespace Qt::StringLiterals;
 std::variant<WorksheetModule, QString> WorksheetModule::load()
 {
     for (const QString &candidate : WorksheetPlatform::moduleCandidates()) {
-        // Never unloaded: the application it makes lives until the end.
-        auto *library = new QLibrary(candidate);
+        // The object goes at the end of this block, and the library stays
+        // loaded (QLibrary unloads only when told): the application it makes
+        // lives until the end of the program, and QtGui with it.
+        QLibrary library(candidate);
         const auto createApplication =
-            reinterpret_cast<CreateApplication>(library->resolve(createApplicationSymbol));
-        const auto pdf = reinterpret_cast<Pdf>(library->resolve(pdfSymbol));
-        if (createApplication && pdf)
-            return WorksheetModule(createApplication, pdf);
-        delete library;
+            reinterpret_cast<CreateApplication>(library.resolve(createApplicationSymbol));
+        const auto glyphProblem =
+            reinterpret_cast<GlyphProblem>(library.resolve(glyphProblemSymbol));
+        const auto pdf = reinterpret_cast<Pdf>(library.resolve(pdfSymbol));
+        if (createApplication && glyphProblem && pdf)
+            return WorksheetModule(createApplication, glyphProblem, pdf);
+        if (library.isLoaded())
+            library.unload(); // a file of that name that is not the module
     }
     return u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
            u"tkmMaker をインストールし直してください。"_s;
 }
 
-WorksheetModule::WorksheetModule(CreateApplication createApplication, Pdf pdf)
-    : m_createApplication(createApplication), m_pdf(pdf)
+WorksheetModule::WorksheetModule(CreateApplication createApplication, GlyphProblem glyphProblem,
+                                 Pdf pdf)
+    : m_createApplication(createApplication), m_glyphProblem(glyphProblem), m_pdf(pdf)
 {
 }
 
@@ -37,8 +45,15 @@ std::unique_ptr<QCoreApplication> WorksheetModule::createApplication(int &argc, 
     return std::unique_ptr<QCoreApplication>(m_createApplication(argc, argv));
 }
 
-QByteArray WorksheetModule::pdf(const DrillContent &drill) const
+QString WorksheetModule::glyphProblem(const QList<SheetDrill> &drills) const
+{
+    QString problem;
+    m_glyphProblem(drills, problem);
+    return problem;
+}
+
+QByteArray WorksheetModule::pdf(const QList<SheetDrill> &drills, const SheetOptions &options) const
 {
     QByteArray bytes;
-    return m_pdf(drill, bytes) ? bytes : QByteArray();
+    return m_pdf(drills, options, bytes) ? bytes : QByteArray();
 }

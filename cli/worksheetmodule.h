@@ -4,26 +4,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <variant>
 
 class QCoreApplication;
-struct DrillContent;
+struct SheetDrill;
+struct SheetOptions;
 
-// The part of tkmmaker-cli that needs QtGui: the application that fonts need
-// and the painting of the PDF.  It is a module of its own, tkmmaker-worksheet,
-// that the command loads only when it makes a PDF: linked into the command,
-// QtGui and the libraries under it would slow the start of every plain run to
+// The part of tkmmaker-cli that needs QtGui: the application that fonts need,
+// the check that the face can draw every character of a sheet, and the
+// painting of the PDF.  It is a module of its own, tkmmaker-worksheet, that
+// the command loads only when it makes a PDF: linked into the command, QtGui
+// and the libraries under it would slow the start of every plain run to
 // about twice its time.
 class WorksheetModule
 {
 public:
     // The module's entry points (worksheetentry.cpp), found by these names.
     using CreateApplication = QCoreApplication *(*)(int &argc, char **argv);
-    using Pdf = bool (*)(const DrillContent &drill, QByteArray &pdf);
+    using GlyphProblem = void (*)(const QList<SheetDrill> &drills, QString &problem);
+    using Pdf = bool (*)(const QList<SheetDrill> &drills, const SheetOptions &options,
+                         QByteArray &pdf);
     static constexpr char createApplicationSymbol[] = "tkmWorksheetCreateApplication";
+    static constexpr char glyphProblemSymbol[] = "tkmWorksheetGlyphProblem";
     static constexpr char pdfSymbol[] = "tkmWorksheetPdf";
 
     // The module from beside the command (the build tree, Windows), or from
@@ -33,12 +39,17 @@ public:
     // A QGuiApplication on a platform that needs no display.
     std::unique_ptr<QCoreApplication> createApplication(int &argc, char **argv) const;
 
-    // The worksheet of the drill as a PDF; empty when it could not be painted.
-    QByteArray pdf(const DrillContent &drill) const;
+    // Why the face cannot draw the sheets of these drills, in Japanese;
+    // empty when it can.
+    QString glyphProblem(const QList<SheetDrill> &drills) const;
+
+    // The worksheet of the drills as a PDF; empty when it could not be painted.
+    QByteArray pdf(const QList<SheetDrill> &drills, const SheetOptions &options) const;
 
 private:
-    WorksheetModule(CreateApplication createApplication, Pdf pdf);
+    WorksheetModule(CreateApplication createApplication, GlyphProblem glyphProblem, Pdf pdf);
 
     CreateApplication m_createApplication;
+    GlyphProblem m_glyphProblem;
     Pdf m_pdf;
 };

@@ -3,11 +3,40 @@
 
 #include "worksheetplatform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A runtime folder for Qt, private to the user (QTemporaryDir makes it
+// 0700, as Qt requires), removed with this object.
+class RuntimeFolder : public QObject
+{
+public:
+    explicit RuntimeFolder(const QString &templatePath) : m_folder(templatePath) {}
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The descriptors that Qt's start, the fonts and the two saves (a drill,
+// then a PDF) take at once, with room to spare: two were seen in use
+// besides the three standard ones.
+constexpr int descriptorsNeeded = 8;
+
+} // namespace
 
 QStringList WorksheetPlatform::moduleCandidates()
 {
@@ -21,9 +50,38 @@ QStringList WorksheetPlatform::moduleCandidates()
             name};
 }
 
+QString WorksheetPlatform::whyQtCannotStart()
+{
+    // Opened and closed again: how many more files this process may open.
+    std::vector<int> opened;
+    for (int i = 0; i < descriptorsNeeded; ++i) {
+        const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            break;
+        opened.push_back(descriptor);
+    }
+    const bool enough = opened.size() == descriptorsNeeded;
+    for (int descriptor : opened)
+        ::close(descriptor);
+    if (enough)
+        return {};
+    return u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF を作成できません。"_s;
+}
+
 void WorksheetPlatform::chooseQtPlatform()
 {
     // The sheet goes to a file and is never shown.  X11 and Wayland would
     // need a display; the offscreen platform has the system's fonts without.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+std::unique_ptr<QObject> WorksheetPlatform::runtimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return nullptr;
+    auto folder = std::make_unique<RuntimeFolder>(QDir::tempPath() + u"/tkmmaker-runtime-XXXXXX"_s);
+    if (!folder->isValid())
+        return nullptr;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
 }

@@ -11,7 +11,19 @@ QStringList WorksheetPlatform::moduleCandidates()
     return {QStringLiteral("tkmmaker-worksheet")};
 }
 
+QString WorksheetPlatform::whyQtCannotStart()
+{
+    // Windows has no small limit of open handles that a shell could set.
+    return {};
+}
+
 void WorksheetPlatform::chooseQtPlatform()
 {
     // Windows' own platform needs no display to paint a PDF.
+}
+
+std::unique_ptr<QObject> WorksheetPlatform::runtimeFolder()
+{
+    // Qt keeps no runtime folder of the session on Windows.
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "pdftools.h"
 #include "pinnedbytes.h"
+#include "remakecode.h"
 #include "tempworkdir.h"
 
 #include <QFile>
@@ -101,6 +102,13 @@ private slots:
     void aMalformedDrillIsRefusedAndNothingWritten();
     void aPdfThatCannotBeSavedSaysWhy_data();
     void aPdfThatCannotBeSavedSaysWhy();
+    void problemsAndAnswersApartInOneRun();
+    void aClassSetIsMadeAgainFromItsSeed();
+    void theCodeOnTheSheetMakesTheDrillAgain();
+    void twoFilesThatAreOneAreRefused_data();
+    void twoFilesThatAreOneAreRefused();
+    void theLayoutReachesThePdf();
+    void aSheetTheFaceCannotDrawIsRefused();
 
 private:
     std::unique_ptr<TempWorkDir> m_workDir;
@@ -220,18 +228,63 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
         << u"tkmmaker-cli: --seed には 0 から 18446744073709551615 までの整数を指定してください。"_s;
     QTest::newRow("unknown option") << QStringList{u"--bogus"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
                                     << u"tkmmaker-cli: 「bogus」というオプションはありません。"_s;
-    QTest::newRow("--from without --pdf")
+    const QString fromAlone = u"tkmmaker-cli: --from と一緒に NAME COUNT DIFFICULTY や --seed、"
+                              u"--distinct、--versions、--code は指定できません。"_s;
+    QTest::newRow("--from without a PDF")
         << QStringList{u"--from"_s, u"drill.tkm"_s} << 2
-        << u"tkmmaker-cli: --from には --pdf FILE も指定してください。"_s;
+        << u"tkmmaker-cli: --from には --pdf FILE、--problems-pdf FILE、--answers-pdf FILE の"
+           u"どれかも指定してください。"_s;
     QTest::newRow("--from with a drill to make")
         << QStringList{u"--pdf"_s, u"a.pdf"_s, u"--from"_s, u"drill.tkm"_s,
                        u"drill"_s, u"5"_s,     u"9"_s}
-        << 2
-        << u"tkmmaker-cli: --from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct は指定できません。"_s;
+        << 2 << fromAlone;
     QTest::newRow("--from with a seed")
         << QStringList{u"--seed"_s, u"1"_s, u"--pdf"_s, u"a.pdf"_s, u"--from"_s, u"drill.tkm"_s}
+        << 2 << fromAlone;
+    QTest::newRow("--from with a class set")
+        << QStringList{u"--versions"_s, u"3"_s,      u"--answers-pdf"_s,
+                       u"a.pdf"_s,      u"--from"_s, u"drill.tkm"_s}
+        << 2 << fromAlone;
+    // The layout of a PDF, without a PDF or out of range.
+    QTest::newRow("--per-page without a PDF")
+        << QStringList{u"--per-page"_s, u"20"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --per-page、--paper、--compact-key は --pdf、--problems-pdf、"
+           u"--answers-pdf と一緒に使います。"_s;
+    for (const QString &count : {u"9"_s, u"51"_s, u"２０"_s, u"+20"_s, u"twenty"_s})
+        QTest::addRow("--per-page %s", qPrintable(count))
+            << QStringList{u"--per-page"_s, count,  u"--pdf"_s, u"a.pdf"_s,
+                           u"drill"_s,      u"5"_s, u"9"_s}
+            << 2 << u"tkmmaker-cli: --per-page には 10 から 50 までの数を指定してください。"_s;
+    QTest::newRow("--paper B4")
+        << QStringList{u"--paper"_s, u"B4"_s, u"--pdf"_s, u"a.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}
+        << 2 << u"tkmmaker-cli: --paper には A4、B5、A3、Letter のどれかを指定してください。"_s;
+    QTest::newRow("--compact-key without a key")
+        << QStringList{u"--compact-key"_s,
+                       u"--problems-pdf"_s,
+                       u"p.pdf"_s,
+                       u"drill"_s,
+                       u"5"_s,
+                       u"9"_s}
         << 2
-        << u"tkmmaker-cli: --from と一緒に NAME COUNT DIFFICULTY や --seed、--distinct は指定できません。"_s;
+        << u"tkmmaker-cli: --compact-key は解答を作るとき（--pdf か --answers-pdf と一緒に）だけ"
+           u"使えます。"_s;
+    for (const QString &versions : {u"0"_s, u"1000"_s, u"x"_s})
+        QTest::addRow("--versions %s", qPrintable(versions))
+            << QStringList{u"--versions"_s, versions, u"drill"_s, u"5"_s, u"9"_s} << 2
+            << u"tkmmaker-cli: --versions には 1 から 999 までの数を指定してください。"_s;
+    // A code as printed, but mistyped, or with what it already holds.
+    QTest::newRow("a mistyped code")
+        << QStringList{u"--code"_s, u"4005-004G-1AX"_s, u"drill"_s} << 2
+        << u"tkmmaker-cli: 再作成コード「4005-004G-1AX」が正しくありません。用紙に印刷された"
+           u"とおりに入力してください。"_s;
+    QTest::newRow("a code with a seed")
+        << QStringList{u"--seed"_s, u"1"_s, u"--code"_s, u"4005-004G-1AR"_s, u"drill"_s} << 2
+        << u"tkmmaker-cli: --code と一緒に --seed、--distinct、--versions は指定できません"
+           u"（再作成コードがそれを含んでいます）。"_s;
+    QTest::newRow("a code with a count")
+        << QStringList{u"--code"_s, u"4005-004G-1AR"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --code には、作り直すドリルのファイル名 NAME だけを続けてください。"_s;
+
     QTest::newRow("an empty PDF name")
         << QStringList{u"--pdf="_s, u"drill"_s, u"5"_s, u"9"_s} << 2
         << u"tkmmaker-cli: --pdf には PDF のファイル名を指定してください。"_s;
@@ -245,7 +298,8 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
         << QStringList{u"--distinct=yes"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
         << u"tkmmaker-cli: --distinct には値を付けられません。"_s;
     // Which of the two was meant cannot be known.
-    for (const QString &option : {u"--seed"_s, u"--pdf"_s, u"--from"_s})
+    for (const QString &option :
+         {u"--seed"_s, u"--pdf"_s, u"--from"_s, u"--problems-pdf"_s, u"--per-page"_s})
         QTest::addRow("%s twice", qPrintable(option))
             << QStringList{option, u"1"_s, option + u"=2"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
             << u"tkmmaker-cli: "_s + option +
@@ -311,8 +365,10 @@ void TestCli::help()
     const Result result = cli({u"--help"_s});
     QCOMPARE(result.exitCode, 0);
     for (const QString &word :
-         {u"--seed <N>"_s, u"--distinct"_s, u"--pdf <FILE>"_s, u"--from <DRILL.tkm>"_s, u"NAME"_s,
-          u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
+         {u"--seed <N>"_s, u"--distinct"_s, u"--versions <N>"_s, u"--code <CODE>"_s,
+          u"--pdf <FILE>"_s, u"--problems-pdf <FILE>"_s, u"--answers-pdf <FILE>"_s,
+          u"--per-page <N>"_s, u"--paper <SIZE>"_s, u"--compact-key"_s, u"--from <DRILL.tkm>"_s,
+          u"NAME"_s, u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
     // Japanese whatever the locale: no heading or line of the parser's own.
     for (const QString &lang : {u"ja_JP.UTF-8"_s, u"C.UTF-8"_s}) {
@@ -349,7 +405,7 @@ void TestCli::pdfOfTheDrillItWrites()
     QCOMPARE(PdfTools::questions(text.first(key)).values(),
              QStringList({u"(+7)+(+2) ="_s, u"(-4)+(+7) ="_s, u"(-1)+(-2) ="_s, u"(+5)+(-7) ="_s,
                           u"(-7)+(+1) ="_s}));
-    QCOMPARE(PdfTools::answers(text.sliced(key)).values(),
+    QCOMPARE(PdfTools::keyAnswers(text.sliced(key)).values(),
              QStringList({u"9"_s, u"3"_s, u"-3"_s, u"-2"_s, u"-6"_s}));
     QVERIFY(text.contains(u"golden.tkm"_s));
 }
@@ -371,9 +427,13 @@ void TestCli::pdfFromAnExistingDrillIsTheSameSheet()
         0);
     if (!pdfToolsRun)
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    // The same but for the code: a drill read from a file has no known seed.
     const QString fromText = PdfTools::text(u"from.pdf"_s);
     QVERIFY(fromText.contains(u"(+7)+(+2) ="_s));
-    QCOMPARE(fromText, PdfTools::text(u"run/run.pdf"_s));
+    QString runText = PdfTools::text(u"run/run.pdf"_s);
+    QVERIFY(runText.contains(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text()));
+    runText.remove(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text());
+    QCOMPARE(fromText.simplified(), runText.simplified());
 }
 
 void TestCli::aMalformedDrillIsRefusedAndNothingWritten_data()
@@ -461,6 +521,192 @@ void TestCli::messagesAreInThePlatformsEncoding()
     // (x1.tkm would be another file): Windows' code page 932 has no ¹.
     const Result unshown = cli({u"--seed"_s, u"42"_s, u"x¹"_s, u"2"_s, u"9"_s});
     QCOMPARE(unshown.outBytes, expected("unshown.txt"));
+}
+
+void TestCli::problemsAndAnswersApartInOneRun()
+{
+    const Result result =
+        cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"both.pdf"_s, u"--problems-pdf"_s,
+             u"problems.pdf"_s, u"--answers-pdf"_s, u"answers.pdf"_s, u"golden"_s, u"5"_s, u"9"_s});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, u"golden.tkm (5題)を作成しました。\n"
+                         u"both.pdf (問題と解答の PDF)を作成しました。\n"
+                         u"problems.pdf (問題の PDF)を作成しました。\n"
+                         u"answers.pdf (解答の PDF)を作成しました。\n"_s);
+    // Each alone, too.
+    QCOMPARE(cli({u"--answers-pdf"_s, u"key.pdf"_s, u"--from"_s, u"golden.tkm"_s}).exitCode, 0);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"answers.pdf"_s, u"both.pdf"_s, u"golden.tkm"_s,
+                                                  u"key.pdf"_s, u"problems.pdf"_s}));
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    const QString problems = PdfTools::text(u"problems.pdf"_s);
+    QCOMPARE(PdfTools::questions(problems).size(), 5);
+    QVERIFY(!problems.contains(u"解答"_s));
+    QVERIFY(!problems.contains(u"= 9"_s));
+    for (const QString &key : {u"answers.pdf"_s, u"key.pdf"_s}) {
+        QCOMPARE(PdfTools::pageCount(key), 1);
+        const QString text = PdfTools::text(key);
+        QVERIFY(text.trimmed().startsWith(u"解答"_s));
+        QVERIFY2(text.contains(QRegularExpression(u"\\(\\+7\\)\\+\\(\\+2\\) =\\s+9\\b"_s)),
+                 qPrintable(text));
+    }
+    QCOMPARE(PdfTools::pageCount(u"both.pdf"_s), 2);
+    QCOMPARE(PdfTools::text(u"both.pdf"_s, 1, 1), PdfTools::text(u"problems.pdf"_s));
+    QCOMPARE(PdfTools::text(u"both.pdf"_s, 2, 2), PdfTools::text(u"answers.pdf"_s));
+}
+
+void TestCli::aClassSetIsMadeAgainFromItsSeed()
+{
+    const QStringList set = {
+        u"--versions"_s,    u"12"_s,       u"--seed"_s, u"5"_s,  u"--pdf"_s, u"class.pdf"_s,
+        u"--answers-pdf"_s, u"keys.pdf"_s, u"quiz"_s,   u"20"_s, u"9"_s};
+    const Result result = cli(set);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    QStringList expected;
+    QStringList lines;
+    for (int version = 1; version <= 12; ++version) {
+        const QString name = u"quiz-%1.tkm"_s.arg(version, 2, 10, QLatin1Char('0'));
+        expected << name;
+        lines << name + u" (20題)を作成しました。"_s;
+    }
+    lines << u"class.pdf (問題と解答の PDF)を作成しました。"_s
+          << u"keys.pdf (解答の PDF)を作成しました。"_s;
+    QCOMPARE(result.out, lines.join(u'\n') + u'\n');
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"class.pdf"_s, u"keys.pdf"_s}) + expected);
+
+    // Twelve different drills, and the same twelve again from the same seed.
+    QSet<QByteArray> different;
+    for (const QString &name : expected)
+        different << TempWorkDir::read(name);
+    QCOMPARE(different.size(), 12);
+    QVERIFY(QDir().mkdir(u"again"_s));
+    QVERIFY(QDir::setCurrent(u"again"_s));
+    QCOMPARE(cli(set).exitCode, 0);
+    for (const QString &name : expected)
+        QCOMPARE(TempWorkDir::read(name), TempWorkDir::read(u"../"_s + name));
+    QVERIFY(QDir::setCurrent(u".."_s));
+
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    QCOMPARE(PdfTools::pageCount(u"class.pdf"_s), 24);
+    QCOMPARE(PdfTools::pageCount(u"keys.pdf"_s), 12);
+    for (int version = 1; version <= 12; ++version) {
+        const QString name = expected[version - 1] + u" 全 20 問 種類 %1 / 12"_s.arg(version);
+        for (const auto &[pdf, page] : {std::pair{u"class.pdf"_s, 2 * version - 1},
+                                        {u"class.pdf"_s, 2 * version},
+                                        {u"keys.pdf"_s, version}})
+            QVERIFY2(PdfTools::text(pdf, page, page).simplified().contains(name), qPrintable(name));
+    }
+}
+
+void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
+{
+    // The golden drill's code, as its sheet prints it.
+    const QString code = RemakeCode{5, 9, false, 42}.text();
+    QCOMPARE(cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"sheet.pdf"_s, u"first"_s, u"5"_s, u"9"_s})
+                 .exitCode,
+             0);
+    if (pdfToolsRun)
+        QVERIFY(PdfTools::text(u"sheet.pdf"_s).contains(u"再作成コード "_s + code));
+    const Result again = cli({u"--code"_s, code.toLower(), u"again"_s});
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.out, u"again.tkm (5題)を作成しました。\n"_s);
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), TempWorkDir::read(golden));
+
+    // And a drill of the no-repeat option, seeded from the clock, by the code
+    // of its own sheet.
+    QCOMPARE(
+        cli({u"--distinct"_s, u"--pdf"_s, u"clock.pdf"_s, u"clock"_s, u"30"_s, u"5"_s}).exitCode,
+        0);
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
+    const QString clockCode = printed.match(PdfTools::text(u"clock.pdf"_s)).captured(1);
+    QVERIFY(RemakeCode::fromText(clockCode));
+    QVERIFY(RemakeCode::fromText(clockCode)->distinctPairs);
+    QCOMPARE(cli({u"--code"_s, clockCode, u"clock2"_s}).exitCode, 0);
+    QCOMPARE(TempWorkDir::read(u"clock2.tkm"_s), TempWorkDir::read(u"clock.tkm"_s));
+}
+
+void TestCli::twoFilesThatAreOneAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString same = u"は同じファイルです。別々のファイルを指定してください。"_s;
+    QTest::newRow("the PDF onto its drill")
+        << QStringList{u"--pdf"_s, u"d.tkm"_s, u"d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「d.tkm」と PDF「d.tkm」"_s + same;
+    QTest::newRow("the PDF onto the drill read")
+        << QStringList{u"--pdf"_s, u"d.tkm"_s, u"--from"_s, u"d.tkm"_s}
+        << u"読み込むドリル「d.tkm」と PDF「d.tkm」"_s + same;
+    QTest::newRow("the same file by another path")
+        << QStringList{u"--problems-pdf"_s,
+                       u"sub/../p.pdf"_s,
+                       u"--answers-pdf"_s,
+                       u"./p.pdf"_s,
+                       u"d"_s,
+                       u"3"_s,
+                       u"9"_s}
+        << u"問題の PDF「sub/../p.pdf」と解答の PDF「./p.pdf」"_s + same;
+    QTest::newRow("a PDF onto a drill of the set")
+        << QStringList{u"--versions"_s, u"12"_s, u"--answers-pdf"_s, u"set-07.tkm"_s, u"set"_s,
+                       u"3"_s,          u"9"_s}
+        << u"ドリル「set-07.tkm」と解答の PDF「set-07.tkm」"_s + same;
+#ifdef Q_OS_WIN
+    QTest::newRow("names that differ in case")
+        << QStringList{u"--pdf"_s, u"D.TKM"_s, u"d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「d.tkm」と PDF「D.TKM」"_s + same;
+#endif
+}
+
+void TestCli::twoFilesThatAreOneAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkdir(u"sub"_s));
+    QVERIFY(TempWorkDir::write(u"d.tkm"_s, TempWorkDir::read(golden)));
+    const QStringList before = TempWorkDir::entries();
+    const Result result = cli(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err,
+             u"tkmmaker-cli: "_s + reason + u"\n使い方は tkmmaker-cli --help で表示されます。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), before);
+    QCOMPARE(TempWorkDir::read(u"d.tkm"_s), TempWorkDir::read(golden));
+}
+
+void TestCli::theLayoutReachesThePdf()
+{
+    const Result result = cli({u"--per-page"_s, u"20"_s, u"--paper=b5"_s, u"--compact-key"_s,
+                               u"--pdf"_s, u"s.pdf"_s, u"drill"_s, u"70"_s, u"9"_s});
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.exitCode, 0);
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    // Four sheets of 20 on JIS B5 (182 × 257 mm), and one compact key.
+    QCOMPARE(PdfTools::pageCount(u"s.pdf"_s), 5);
+    QVERIFY2(PdfTools::pageSize(u"s.pdf"_s).startsWith(u"516 x 729"_s),
+             qPrintable(PdfTools::pageSize(u"s.pdf"_s)));
+    QCOMPARE(PdfTools::questions(PdfTools::text(u"s.pdf"_s, 1, 1)).keys().last(), 20);
+    QCOMPARE(PdfTools::questions(PdfTools::text(u"s.pdf"_s, 4, 4)).keys().last(), 70);
+    QCOMPARE(PdfTools::answers(PdfTools::text(u"s.pdf"_s, 5, 5)).size(), 70);
+}
+
+void TestCli::aSheetTheFaceCannotDrawIsRefused()
+{
+    // A kanji of names that most faces lack (IPAGothic and ＭＳ ゴシック too).
+    const Result result = cli({u"--pdf"_s, u"a.pdf"_s, u"𠮷田"_s, u"5"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.contains(QRegularExpression(
+                 u"^書体「[^」]+」には 「𠮷」 の字がないため、PDF を作成できません。\n"
+                 u"ファイルは作成していません。\n$"_s)),
+             qPrintable(result.err));
+    QCOMPARE(TempWorkDir::entries(), QStringList());
+    // The drill alone needs no face.
+    QCOMPARE(cli({u"𠮷田"_s, u"5"_s, u"9"_s}).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

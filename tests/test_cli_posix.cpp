@@ -9,12 +9,16 @@
 
 #include "tempworkdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +74,11 @@ private slots:
     void aNamedPipeIsRefusedWithoutWaitingOnIt();
     void aPdfNeedsNoDisplayAndADrillNothingOfQtGui();
     void withoutItsModuleTheCommandSaysSo();
+    void aLinkOntoTheDrillIsTheDrill_data();
+    void aLinkOntoTheDrillIsTheDrill();
+    void tooFewFileDescriptorsAreRefused();
+    void qtGetsARuntimeFolderOfTheRunsOwn();
+    void withoutAJapaneseFaceNoSheetIsMade();
 
 private:
     std::unique_ptr<TempWorkDir> m_workDir;
@@ -260,6 +269,110 @@ void TestCliPosix::withoutItsModuleTheCommandSaysSo()
              u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
              u"tkmMaker をインストールし直してください。\n"_s);
     QVERIFY(!QFile::exists(u"sheet.pdf"_s));
+}
+
+void TestCliPosix::aLinkOntoTheDrillIsTheDrill_data()
+{
+    QTest::addColumn<bool>("hard");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString same = u"は同じファイルです。別々のファイルを指定してください。"_s;
+    QTest::newRow("a link of one's own, to be written")
+        << false << QStringList{u"--pdf"_s, u"link.pdf"_s, u"d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「d.tkm」と PDF「link.pdf」"_s + same;
+    QTest::newRow("a link, to the drill read")
+        << false << QStringList{u"--answers-pdf"_s, u"link.pdf"_s, u"--from"_s, u"d.tkm"_s}
+        << u"読み込むドリル「d.tkm」と解答の PDF「link.pdf」"_s + same;
+    QTest::newRow("a hard link") << true
+                                 << QStringList{u"--pdf"_s, u"link.pdf"_s, u"d"_s, u"3"_s, u"9"_s}
+                                 << u"ドリル「d.tkm」と PDF「link.pdf」"_s + same;
+    QTest::newRow("a folder by a link")
+        << false << QStringList{u"--pdf"_s, u"there/d.tkm"_s, u"d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「d.tkm」と PDF「there/d.tkm」"_s + same;
+}
+
+void TestCliPosix::aLinkOntoTheDrillIsTheDrill()
+{
+    QFETCH(bool, hard);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QVERIFY(TempWorkDir::write(u"d.tkm"_s, oldDrill));
+    QVERIFY(hard ? ::link("d.tkm", "link.pdf") == 0 : ::symlink("d.tkm", "link.pdf") == 0);
+    QVERIFY(::symlink(".", "there") == 0);
+    const Result result = run(cli, arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
+    QCOMPARE(TempWorkDir::read(u"d.tkm"_s), oldDrill);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"link.pdf"_s, u"there"_s}));
+}
+
+void TestCliPosix::tooFewFileDescriptorsAreRefused()
+{
+    // Room for the program and its libraries, not for Qt's plugins, which
+    // Qt would answer by ending the program inside its start.  Counted from
+    // the descriptors the child has (what it inherits from the test runner
+    // varies) that stay open past exec, with fcntl(), which is safe between
+    // fork and exec.
+    for (int spare : {1, 4}) {
+        const Result result =
+            run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, [spare] {
+                int open = 0;
+                for (int fd = 0; fd < 1024; ++fd) {
+                    const int flags = ::fcntl(fd, F_GETFD);
+                    open += flags != -1 && !(flags & FD_CLOEXEC);
+                }
+                const rlimit descriptors{rlim_t(open + spare), rlim_t(open + spare)};
+                ::setrlimit(RLIMIT_NOFILE, &descriptors);
+            });
+        QVERIFY2(result.exited, "the program died");
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF "
+                             u"を作成できません。\nファイルは作成していません。\n"_s);
+        QCOMPARE(TempWorkDir::entries(), QStringList());
+    }
+}
+
+void TestCliPosix::qtGetsARuntimeFolderOfTheRunsOwn()
+{
+    // No session's runtime folder, as in a cron job: Qt would make
+    // $TMPDIR/runtime-$USER and leave it, and warn when another user had
+    // planted one there.
+    const QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    environment.insert(u"TMPDIR"_s, temporary.path());
+    const Result clean =
+        run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {}, environment);
+    QCOMPARE(clean.err, QString());
+    QCOMPARE(clean.exitCode, 0);
+    QCOMPARE(TempWorkDir::entries(temporary.path()), QStringList());
+
+    const QString planted =
+        temporary.path() + u"/runtime-"_s + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    QVERIFY(QDir().mkdir(planted));
+    QVERIFY(QFile::setPermissions(planted, QFileDevice::Permissions(0x7777)));
+    const Result beside =
+        run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {}, environment);
+    QCOMPARE(beside.err, QString());
+    QCOMPARE(beside.exitCode, 0);
+    QCOMPARE(TempWorkDir::entries(planted), QStringList());
+    QCOMPARE(TempWorkDir::entries(temporary.path()), QStringList{planted.section(u'/', -1)});
+}
+
+void TestCliPosix::withoutAJapaneseFaceNoSheetIsMade()
+{
+    // A fontconfig that knows no font at all: Qt would draw empty boxes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(TKM_NO_FONTS_CONF));
+    const Result result =
+        run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {}, environment);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, u"PDF に使う日本語の書体が見つかりません。"
+                         u"日本語の書体（IPAゴシックなど）をインストールしてください。\n"
+                         u"ファイルは作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCliPosix)

@@ -76,11 +76,11 @@ void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
     // Large enough to read a page, on whatever screen the window is.
     if (parent && parent->screen())
         dialog.resize(parent->screen()->availableSize() * 0.8);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&drill](QPrinter *target) {
-                         QPainter painter(target);
-                         Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).paint(painter, *target);
-                     });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drill](QPrinter *target) {
+            QPainter painter(target);
+            Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).paint(painter, *target);
+        });
     dialog.exec();
 }
 

@@ -169,4 +169,13 @@ inline QMap<int, QString> answers(const QString &text, int *repeats = nullptr)
     return numbered(text, answer, repeats);
 }
 
+// The answers of a key laid out like the sheet, by their numbers: each
+// question is followed by its answer, "(12)  (+5)+(-2) =  3".
+inline QMap<int, QString> keyAnswers(const QString &text, int *repeats = nullptr)
+{
+    static const QRegularExpression answer(
+        QStringLiteral("\\((\\d+)\\)\\s+\\(\\s?[+-]?\\d+\\)\\+\\(\\s?[+-]?\\d+\\) =\\s+(-?\\d+)"));
+    return numbered(text, answer, repeats);
+}
+
 } // namespace PdfTools
