@@ -700,10 +700,10 @@ void TestCli::aSheetTheFaceCannotDrawIsRefused()
     const Result result = cli({u"--pdf"_s, u"a.pdf"_s, u"𠮷田"_s, u"5"_s, u"9"_s});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
-    QVERIFY2(result.err.contains(QRegularExpression(
-                 u"^書体「[^」]+」には 「𠮷」 の字がないため、PDF を作成できません。\n"
-                 u"ファイルは作成していません。\n$"_s)),
-             qPrintable(result.err));
+    QVERIFY2(
+        result.err.contains(QRegularExpression(u"^書体「[^」]+」には 「𠮷」 の字がありません。\n"
+                                               u"ファイルは作成していません。\n$"_s)),
+        qPrintable(result.err));
     QCOMPARE(TempWorkDir::entries(), QStringList());
     // The drill alone needs no face.
     QCOMPARE(cli({u"𠮷田"_s, u"5"_s, u"9"_s}).exitCode, 0);

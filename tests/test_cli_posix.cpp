@@ -369,8 +369,8 @@ void TestCliPosix::withoutAJapaneseFaceNoSheetIsMade()
         run(cli, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {}, environment);
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
-    QCOMPARE(result.err, u"PDF に使う日本語の書体が見つかりません。"
-                         u"日本語の書体（IPAゴシックなど）をインストールしてください。\n"
+    QCOMPARE(result.err, u"日本語の書体が見つかりません。"
+                         u"IPAゴシックなどの日本語の書体をインストールしてください。\n"
                          u"ファイルは作成していません。\n"_s);
     QCOMPARE(TempWorkDir::entries(), QStringList());
 }

@@ -492,8 +492,7 @@ void TestWorksheet::aCharacterTheFaceLacksIsNamed()
     // one that is no character to show.
     drill.fileName = u"𠮷田😀\u0007.tkm"_s;
     const QString problem = Worksheet({{.content = drill}}, SheetOptions{}).glyphProblem();
-    QCOMPARE(problem, u"書体「IPAGothic」には 「𠮷」、「😀」、U+0007 の字がないため、PDF "
-                      u"を作成できません。"_s);
+    QCOMPARE(problem, u"書体「IPAGothic」には 「𠮷」、「😀」、U+0007 の字がありません。"_s);
 }
 
 void TestWorksheet::theProgressIsToldAndCanStopThePainting()

@@ -509,8 +509,8 @@ QString Worksheet::glyphProblem() const
     // anything, and has no family and no tables: a real face has a cmap.
     const QRawFont face = QRawFont::fromFont(sheetFont(12));
     if (!face.isValid() || face.fontTable("cmap").isEmpty())
-        return u"PDF に使う日本語の書体が見つかりません。"
-               u"日本語の書体（IPAゴシックなど）をインストールしてください。"_s;
+        return u"日本語の書体が見つかりません。"
+               u"IPAゴシックなどの日本語の書体をインストールしてください。"_s;
     QStringList fixed = {keyHeading,
                          classLabel,
                          numberLabel,
@@ -554,10 +554,10 @@ QString Worksheet::glyphProblem() const
         shown << (QChar::isPrint(c) ? u"「"_s + character + u"」"_s
                                     : u"U+%1"_s.arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
     }
-    QString reason = u"書体「%1」には %2 の字がないため、PDF を作成できません。"_s.arg(
-        face.familyName(), shown.join(u'、'));
+    QString reason =
+        u"書体「%1」には %2 の字がありません。"_s.arg(face.familyName(), shown.join(u'、'));
     if (fixedMissing)
-        reason += u"日本語の書体（IPAゴシックなど）をインストールしてください。"_s;
+        reason += u"IPAゴシックなどの日本語の書体をインストールしてください。"_s;
     return reason;
 }
 

@@ -59,7 +59,8 @@ public:
 
     // Why the sheet cannot be made whole, in Japanese: a character of its
     // texts (a drill's name, most likely) for which the face has no glyph,
-    // or no Japanese face at all.  Empty when every character can be drawn.
+    // or no Japanese face at all; the caller says what it did not make.
+    // Empty when every character can be drawn.
     QString glyphProblem() const;
 
     // The paint rectangle of pageLayout(), in points.
