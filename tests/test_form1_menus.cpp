@@ -5,10 +5,15 @@
 // into, the no-repeat item, opening a drill and printing the worksheet of the
 // drill made or opened last.  The dialogs are a script of answers.
 
-#include "drillcontent.h"
 #include "form1.h"
+#include "generationrun.h"
+#include "randomsource.h"
+#include "sheetdrill.h"
 #include "windowdialogs.h"
+#include "worksheet.h"
 
+#include "fakewindow.h"
+#include "pdftools.h"
 #include "tempworkdir.h"
 
 #include <QAction>
@@ -17,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -36,11 +42,29 @@ public:
         QString folder;    // what the folder dialog answers
         QString drillFile; // what the open dialog answers
         QStringList foldersShown;
-        QList<DrillContent> printed;
         QStringList messageTitles;
         QStringList messages;
         QStringList refusals;
         std::optional<QString> folderNotShown; // why showFolder fails, if it does
+        bool confirms = true;                  // what a question answers
+        QStringList questions;
+
+        // 印刷: the page of choices answers `choice` (none: closed) and
+        // remembers the drills it was shown; the save dialog answers
+        // pdfFile; the print dialog is cancelled, or told to print to
+        // printToFile, or gives a printer that writes printerPdf.
+        std::optional<PrintChoice> choice;
+        QList<QList<SheetDrill>> printed;
+        QString pdfFile;
+        bool printerCancelled = false;
+        QString printToFile;
+        QString printerPdf = u"printer.pdf"_s;
+        QList<QPageLayout> printerLayouts;
+        int stopAt = -1; // the progress's stop is pressed before this page
+        QList<int> progress;
+
+        int versions = 0;
+        std::optional<std::pair<QString, QString>> code;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -52,7 +76,6 @@ public:
         m_script.foldersShown << folder;
         return m_script.folderNotShown;
     }
-    void printPreview(QWidget *, const DrillContent &drill) override { m_script.printed << drill; }
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {
         m_script.messageTitles << title;
@@ -62,8 +85,55 @@ public:
     {
         m_script.refusals << text;
     }
+    bool confirm(QWidget *, const QString &, const QString &text) override
+    {
+        m_script.questions << text;
+        return m_script.confirms;
+    }
+    std::optional<PrintChoice> choosePrint(QWidget *, const QList<SheetDrill> &drills,
+                                           const SheetOptions &) override
+    {
+        m_script.printed << drills;
+        return m_script.choice;
+    }
+    QString choosePdfFile(QWidget *, const QString &) override { return m_script.pdfFile; }
+    std::optional<PrintTarget> choosePrinter(QWidget *, const QPageLayout &layout) override
+    {
+        m_script.printerLayouts << layout;
+        if (m_script.printerCancelled)
+            return std::nullopt;
+        if (!m_script.printToFile.isEmpty())
+            return PrintTarget{nullptr, m_script.printToFile};
+        // A PDF writer stands for the printer, a paged device as it is.
+        auto printer = std::make_unique<QPdfWriter>(m_script.printerPdf);
+        printer->setPageLayout(layout);
+        return PrintTarget{std::move(printer), {}};
+    }
+    std::unique_ptr<Progress> showProgress(QWidget *, const QString &) override
+    {
+        return std::make_unique<ScriptedProgress>(m_script);
+    }
+    int chooseVersions(QWidget *) override { return m_script.versions; }
+    std::optional<std::pair<QString, QString>> chooseCode(QWidget *, const QString &) override
+    {
+        return m_script.code;
+    }
 
 private:
+    class ScriptedProgress : public Progress
+    {
+    public:
+        explicit ScriptedProgress(Script &script) : m_script(script) {}
+        bool advance(int done, int) override
+        {
+            m_script.progress << done;
+            return m_script.stopAt < 0 || done < m_script.stopAt;
+        }
+
+    private:
+        Script &m_script;
+    };
+
     Script &m_script;
 };
 
@@ -74,7 +144,15 @@ QChar mnemonic(const QString &caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toUpper() : QChar();
 }
 
+using PrintChoice = WindowDialogs::PrintChoice;
+
+// poppler-utils, which reads a PDF back, runs on the build machine but not
+// under Wine.
+constexpr bool pdfToolsRun = TKM_PDF_TOOLS_RUN;
+
 } // namespace
+
+Q_DECLARE_METATYPE(SheetOptions::Parts)
 
 class TestForm1Menus : public QObject
 {
@@ -90,6 +168,16 @@ private slots:
     void showFolderOpensTheFolderTheRunsWriteInto();
     void theNoRepeatItemGivesDistinctPairsOrRefuses();
     void printGivesTheWorksheetOfTheLastDrillMade();
+    void aMistypedCodeMakesNothing();
+    void aClassSetFromTheMenu();
+    void printSavesOnlyWhatWasAskedForAsAPdf_data();
+    void printSavesOnlyWhatWasAskedForAsAPdf();
+    void aPdfThatCannotBeSavedIsReported_data();
+    void aPdfThatCannotBeSavedIsReported();
+    void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
+    void printingToAFileIsSavedSafely();
+    void aLongJobCanBeStopped();
+    void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
     void helpAndVersion();
 
@@ -220,23 +308,245 @@ void TestForm1Menus::theNoRepeatItemGivesDistinctPairsOrRefuses()
 void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
 {
     QVERIFY(!action("actionPrint")->isEnabled()); // nothing made or opened yet
+    action("actionDistinct")->setChecked(true);
     run(u"drill1"_s, u"7"_s, u"9"_s);
     QVERIFY(action("actionPrint")->isEnabled());
-    action("actionPrint")->trigger();
+    action("actionPrint")->trigger(); // and the page of choices closed
     QCOMPARE(m_script.printed.size(), 1);
-    const DrillContent &drill = m_script.printed.first();
-    QCOMPARE(drill.fileName, u"drill1.tkm"_s);
-    QCOMPARE(drill.problems.size(), 7);
+    QCOMPARE(m_script.printed.first().size(), 1);
+    const SheetDrill &drill = m_script.printed.first().first();
+    QCOMPARE(drill.content.fileName, u"drill1.tkm"_s);
+    QCOMPARE(drill.content.problems.size(), 7);
+    QCOMPARE(m_form->statusTexts().value(0), u"drill1.tkm (7題)を作成しました。"_s);
 
     // Its problems are those of the file, in order.
-    const QList<QByteArray> lines = TempWorkDir::read(u"drill1.tkm"_s).split('\n');
+    const QByteArray file = TempWorkDir::read(u"drill1.tkm"_s);
+    const QList<QByteArray> lines = file.split('\n');
     for (int i = 0; i < 7; ++i)
-        QCOMPARE(drill.problems[i].question.toLatin1() + '\r', lines[21 + 8 * i]);
+        QCOMPARE(drill.content.problems[i].question.toLatin1() + '\r', lines[21 + 8 * i]);
+
+    // A run seeded from the clock knows its seed: its code makes the same
+    // drill again.
+    QVERIFY(drill.code);
+    QCOMPARE(drill.code->count, 7);
+    QCOMPARE(drill.code->difficulty, 9);
+    QVERIFY(drill.code->distinctPairs);
+    m_script.code = std::pair{drill.code->text(), u"again"_s};
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), file);
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.printed.last().first().code, drill.code);
 
     // A failed run leaves the last drill made to print.
     run(u"nowhere/drill2"_s, u"3"_s, u"9"_s);
     action("actionPrint")->trigger();
-    QCOMPARE(m_script.printed.last().fileName, u"drill1.tkm"_s);
+    QCOMPARE(m_script.printed.last().first().content.fileName, u"again.tkm"_s);
+}
+
+void TestForm1Menus::aMistypedCodeMakesNothing()
+{
+    m_script.code = std::pair{u"400M-004G-1AX"_s, u"again"_s};
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"再作成コード「400M-004G-1AX」が正しくありません。"_s,
+                          u"用紙に印刷されたとおりに入力してください。"_s,
+                          u"ファイルは作成していません。"_s}));
+    m_script.code.reset(); // cancelled
+    action("actionRemake")->trigger();
+    QCOMPARE(TempWorkDir::entries(), QStringList());
+}
+
+void TestForm1Menus::aClassSetFromTheMenu()
+{
+    m_script.versions = 0; // cancelled
+    action("actionClassSet")->trigger();
+    QCOMPARE(TempWorkDir::entries(), QStringList());
+
+    m_script.versions = 3;
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    action("actionClassSet")->trigger();
+    QCOMPARE(TempWorkDir::entries(),
+             QStringList({u"quiz-1.tkm"_s, u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"quiz-1.tkm 〜 quiz-3.tkm (3種類)を作成しました。"_s,
+                          u"印刷するときは［ファイル］の［印刷］を選んでください。"_s}));
+    QSet<QByteArray> different;
+    for (int version = 1; version <= 3; ++version)
+        different << TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version));
+    QCOMPARE(different.size(), 3);
+
+    // 印刷 prints the whole set, each drill with its place and its code.
+    action("actionPrint")->trigger();
+    const QList<SheetDrill> set = m_script.printed.last();
+    QCOMPARE(set.size(), 3);
+    for (int version = 1; version <= 3; ++version) {
+        QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
+        QCOMPARE(set[version - 1].version, version);
+        QCOMPARE(set[version - 1].versions, 3);
+        FakeWindow window(u"check"_s, u"20"_s, u"9"_s);
+        RandomSource source(set[version - 1].code->seed);
+        GenerationRun again(window, source);
+        QVERIFY(again.run().created());
+        QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
+                 TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
+    }
+}
+
+void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()
+{
+    QTest::addColumn<SheetOptions::Parts>("parts");
+    QTest::addColumn<QString>("created");
+    QTest::newRow("問題") << SheetOptions::Parts::Problems
+                          << u"sheet.pdf (問題の PDF)を作成しました。"_s;
+    QTest::newRow("解答") << SheetOptions::Parts::Answers
+                          << u"sheet.pdf (解答の PDF)を作成しました。"_s;
+    QTest::newRow("両方") << SheetOptions::Parts::Both
+                          << u"sheet.pdf (問題と解答の PDF)を作成しました。"_s;
+}
+
+void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf()
+{
+    QFETCH(SheetOptions::Parts, parts);
+    QFETCH(QString, created);
+    run(u"drill1"_s, u"60"_s, u"9"_s);
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+    SheetOptions options;
+    options.parts = parts;
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, options};
+    m_script.pdfFile = QDir(u"sheet.pdf"_s).absolutePath();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(), QStringList{created});
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"sheet.pdf"_s}));
+    QVERIFY(TempWorkDir::read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    QVERIFY(m_script.printerLayouts.isEmpty()); // no printer was asked for
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    const int sheetPages = 2;
+    QCOMPARE(PdfTools::pageCount(u"sheet.pdf"_s),
+             parts == SheetOptions::Parts::Both ? 2 * sheetPages : sheetPages);
+    for (int page = 1; page <= PdfTools::pageCount(u"sheet.pdf"_s); ++page) {
+        const bool key = parts == SheetOptions::Parts::Answers ||
+                         (parts == SheetOptions::Parts::Both && page > sheetPages);
+        QCOMPARE(PdfTools::text(u"sheet.pdf"_s, page, page).trimmed().startsWith(u"解答"_s), key);
+    }
+}
+
+void TestForm1Menus::aPdfThatCannotBeSavedIsReported_data()
+{
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QStringList>("status");
+    QTest::newRow("a missing folder")
+        << u"nowhere/sheet.pdf"_s
+        << QStringList({u"sheet.pdf (問題と解答の PDF)を作成できませんでした。"_s,
+                        u"フォルダ「%2」が見つかりません。"_s});
+    QTest::newRow("onto the drill")
+        << u"drill1.tkm"_s
+        << QStringList(
+               {u"drill1.tkm (問題と解答の PDF)を作成できませんでした。"_s,
+                u"ドリル「%1」と PDF「%1」は同じファイルです。別々のファイルを指定してください。"_s});
+}
+
+void TestForm1Menus::aPdfThatCannotBeSavedIsReported()
+{
+    QFETCH(QString, pdf);
+    QFETCH(QStringList, status);
+    run(u"drill1"_s, u"5"_s, u"9"_s);
+    const QByteArray drill = TempWorkDir::read(u"drill1.tkm"_s);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir::current().filePath(pdf);
+    action("actionPrint")->trigger();
+    // The dialog gives whole paths, and the reason names them.
+    status.replaceInStrings(u"%1"_s, m_script.pdfFile);
+    status.replaceInStrings(u"%2"_s, QDir::current().filePath(u"nowhere"_s));
+    QCOMPARE(m_form->statusTexts(), status);
+    QCOMPARE(TempWorkDir::read(u"drill1.tkm"_s), drill);
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
+}
+
+void TestForm1Menus::printingHasTheSheetsLayoutAndAsksBeforeManyPages()
+{
+    // 3000 problems: 60 pages of the sheet and 60 of the key.
+    run(u"drill1"_s, u"3000"_s, u"9"_s);
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    m_script.confirms = false;
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.printerLayouts,
+             QList<QPageLayout>{Worksheet::pageLayout(SheetOptions::Paper::A4)});
+    QCOMPARE(m_script.questions, QStringList{u"120 ページを印刷します。よろしいですか。"_s});
+    QCOMPARE(m_script.progress, QList<int>());
+    QCOMPARE(m_form->statusTexts().value(0), u"drill1.tkm (3000題)を作成しました。"_s);
+
+    m_script.confirms = true;
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.progress.size(), 121);
+    QCOMPARE(m_form->statusTexts(),
+             QStringList{u"drill1.tkm の問題用紙と解答（120 ページ）を印刷に送りました。"_s});
+    if (pdfToolsRun)
+        QCOMPARE(PdfTools::pageCount(u"printer.pdf"_s), 120);
+
+    // Fewer pages go without a question.
+    SheetOptions problems;
+    problems.parts = SheetOptions::Parts::Problems;
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, problems};
+    m_script.questions.clear();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.questions, QStringList());
+    QCOMPARE(m_form->statusTexts(),
+             QStringList{u"drill1.tkm の問題用紙（60 ページ）を印刷に送りました。"_s});
+}
+
+void TestForm1Menus::printingToAFileIsSavedSafely()
+{
+    run(u"drill1"_s, u"20"_s, u"9"_s);
+    QVERIFY(TempWorkDir::write(u"old.pdf"_s, "last week's sheet"));
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    m_script.printToFile = QDir(u"old.pdf"_s).absolutePath();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(), QStringList{u"old.pdf (問題と解答の PDF)を作成しました。"_s});
+    QVERIFY(TempWorkDir::read(u"old.pdf"_s).startsWith("%PDF-"));
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"old.pdf"_s}));
+
+    m_script.printToFile = QDir::current().filePath(u"nowhere/new.pdf"_s);
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts().value(1),
+             u"フォルダ「%1」が見つかりません。"_s.arg(QDir::current().filePath(u"nowhere"_s)));
+}
+
+void TestForm1Menus::aLongJobCanBeStopped()
+{
+    run(u"drill1"_s, u"500"_s, u"9"_s);
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+    m_script.stopAt = 3;
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir(u"sheet.pdf"_s).absolutePath();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.progress, QList<int>({0, 1, 2, 3}));
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"sheet.pdf (問題と解答の PDF)の作成をやめました。"_s,
+                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "last week's sheet");
+
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(), QStringList{u"印刷をやめました。"_s});
+}
+
+void TestForm1Menus::aNameTheFaceCannotDrawIsSaid()
+{
+    run(u"𠮷田"_s, u"5"_s, u"9"_s);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir(u"sheet.pdf"_s).absolutePath();
+    action("actionPrint")->trigger();
+    const QStringList status = m_form->statusTexts();
+    QCOMPARE(status.size(), 2);
+    QVERIFY2(
+        status[0].contains(QRegularExpression(u"^書体「[^」]+」には 「𠮷」 の字がありません。$"_s)),
+        qPrintable(status[0]));
+    QCOMPARE(status[1], u"印刷も保存もしていません。"_s);
+    QVERIFY(!QFile::exists(u"sheet.pdf"_s));
 }
 
 void TestForm1Menus::openReadsADrillToPrintAndRefusesABadOne()
@@ -252,8 +562,9 @@ void TestForm1Menus::openReadsADrillToPrintAndRefusesABadOne()
              QStringList({u"opened.tkm (2題)を開きました。"_s,
                           u"印刷するときは［ファイル］の［印刷］を選んでください。"_s}));
     action("actionPrint")->trigger();
-    QCOMPARE(m_script.printed.last().fileName, u"opened.tkm"_s);
-    QCOMPARE(m_script.printed.last().problems.size(), 2);
+    QCOMPARE(m_script.printed.last().first().content.fileName, u"opened.tkm"_s);
+    QCOMPARE(m_script.printed.last().first().content.problems.size(), 2);
+    QVERIFY(!m_script.printed.last().first().code); // no seed is known of a file
 
     // A file that is not a drill is refused with the reader's reason, and
     // what could be printed before still can.
@@ -265,7 +576,7 @@ void TestForm1Menus::openReadsADrillToPrintAndRefusesABadOne()
     QCOMPARE(status[0], u"notes.tkm は開けませんでした。"_s);
     QVERIFY2(status[1].contains(QRegularExpression(u"^1 行目"_s)), qPrintable(status[1]));
     action("actionPrint")->trigger();
-    QCOMPARE(m_script.printed.last().fileName, u"opened.tkm"_s);
+    QCOMPARE(m_script.printed.last().first().content.fileName, u"opened.tkm"_s);
     QVERIFY(m_script.refusals.isEmpty()); // the reason shows whole in the status area
 
     // A reason longer than the status area holds is also read whole in a box

@@ -10,6 +10,8 @@
 #include "form1.h"
 #include "nativedialogs.h"
 #include "qtjapanese.h"
+#include "sheetdrill.h"
+#include "worksheet.h"
 
 #include "tempworkdir.h"
 
@@ -214,8 +216,9 @@ void TestQtTexts::theTextBoxesMenuIsJapanese()
 void TestQtTexts::theDialogsOfTheMenusAreJapanese_data()
 {
     QTest::addColumn<QString>("dialog");
-    for (const char *dialog : {"開く", "保存先のフォルダ", "印刷プレビュー", "ページ設定", "印刷",
-                               "使い方", "バージョン情報"})
+    for (const char *dialog :
+         {"開く", "保存先のフォルダ", "印刷", "印刷（プリンター）", "PDF に保存", "クラス分を作成",
+          "コードから作り直す", "使い方", "バージョン情報"})
         QTest::newRow(dialog) << QString::fromUtf8(dialog);
 }
 
@@ -224,18 +227,27 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
     QFETCH(QString, dialog);
     NativeDialogs dialogs;
     const DrillContent drill{u"ドリル"_s, u"drill1.tkm"_s, {{5, -2, 3, 1, u"(+5)+(-2) = "_s}}};
-    // The page setup and the print dialog open from the preview's own tool
-    // bar, over the preview.
-    const bool fromThePreview = dialog == u"ページ設定" || dialog == u"印刷";
 #ifdef Q_OS_WIN
-    if (fromThePreview)
-        QSKIP("The print dialog and the page setup are the system's own on Windows");
+    if (dialog == u"印刷（プリンター）")
+        QSKIP("The print dialog is the system's own on Windows");
 #endif
-    std::function<void()> open = [&] { dialogs.printPreview(m_form.get(), drill); };
+    std::function<void()> open = [&] {
+        dialogs.choosePrint(m_form.get(), {SheetDrill{.content = drill}}, SheetOptions{});
+    };
     if (dialog == u"開く")
         open = [&] { dialogs.chooseDrillFile(m_form.get(), QDir::currentPath()); };
     else if (dialog == u"保存先のフォルダ")
         open = [&] { dialogs.chooseFolder(m_form.get(), QDir::currentPath()); };
+    else if (dialog == u"印刷（プリンター）")
+        open = [&] {
+            dialogs.choosePrinter(m_form.get(), Worksheet::pageLayout(SheetOptions::Paper::A4));
+        };
+    else if (dialog == u"PDF に保存")
+        open = [&] { dialogs.choosePdfFile(m_form.get(), QDir::current().filePath(u"d.pdf"_s)); };
+    else if (dialog == u"クラス分を作成")
+        open = [&] { dialogs.chooseVersions(m_form.get()); };
+    else if (dialog == u"コードから作り直す")
+        open = [&] { dialogs.chooseCode(m_form.get(), u"drill1"_s); };
     else if (dialog == u"使い方")
         open = [&] { m_form->findChild<QAction *>("actionUsage")->trigger(); };
     else if (dialog == u"バージョン情報")
@@ -243,31 +255,17 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
 
     QStringList texts;
     QString title;
-    QWidget *preview = nullptr;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *active = QApplication::activeModalWidget();
         if (!active || !active->isVisible())
             return;
-        if (fromThePreview && !preview) {
-            preview = active;
-            for (QAction *action : preview->findChildren<QAction *>())
-                if (action->text() == dialog)
-                    QTimer::singleShot(0, action, &QAction::trigger);
-            return;
-        }
-        if (active == preview) {
-            if (!title.isEmpty())
-                static_cast<QDialog *>(preview)->reject();
-            return;
-        }
         title = active->windowTitle();
         texts = textsOf(active);
         if (auto *modal = qobject_cast<QDialog *>(active))
             modal->reject();
-        if (!fromThePreview)
-            timer.stop();
+        timer.stop();
     });
     timer.start();
     open();

@@ -15,7 +15,9 @@
 #include "windowplacement.h"
 #include "wrappinglabel.h"
 
+#include "classset.h"
 #include "drillfilereader.h"
+#include "remakecode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +53,40 @@ constexpr int statusLineStep = 250;
 constexpr int buttonsTop = 4920;
 constexpr int buttonWidth = 1215;
 constexpr int buttonHeight = 495;
+
+// The window as a run of a class set or of a code sees it: another name
+// (and for a code, its count and difficulty) in place of the boxes', the
+// same status area, and, for the drills of a set, no beep after each.
+class OtherDrill : public WindowOperations
+{
+public:
+    OtherDrill(WindowOperations &window, QString name, QString number, QString nanido, bool beeps)
+        : m_window(window), m_name(std::move(name)), m_number(std::move(number)),
+          m_nanido(std::move(nanido)), m_beeps(beeps)
+    {
+    }
+
+    QString nameText() const override { return m_name; }
+    QString numberText() const override { return m_number; }
+    QString nanidoText() const override { return m_nanido; }
+    void clearStatus() override { m_window.clearStatus(); }
+    void drawStatusLine(int xTwips, int yTwips, const QString &text) override
+    {
+        m_window.drawStatusLine(xTwips, yTwips, text);
+    }
+    void beep() override
+    {
+        if (m_beeps)
+            m_window.beep();
+    }
+
+private:
+    WindowOperations &m_window;
+    QString m_name;
+    QString m_number;
+    QString m_nanido;
+    bool m_beeps;
+};
 
 } // namespace
 
@@ -175,9 +211,13 @@ QPushButton *Form1::addButton(const char *name, const QString &text, int leftTwi
 
 void Form1::MakeTkm_Click()
 {
-    const RunResult result = m_run.run({.distinctPairs = m_distinctPairs->isChecked()});
+    const bool distinctPairs = m_distinctPairs->isChecked();
+    const RunResult result = m_run.run({.distinctPairs = distinctPairs});
+    // Seeded from the clock, and the seed known: its sheet carries its code.
     if (result.created())
-        keepForPrinting(result.fileName);
+        keepForPrinting({{.code = RemakeCode{m_run.state().problemCount, m_run.state().difficulty,
+                                             distinctPairs, *m_source.lastSeed()}}},
+                        {result.fileName});
 }
 
 void Form1::cmdClear_Click()
@@ -281,13 +321,16 @@ void Form1::addMenus()
     QMenu *file = m_menuBar->addMenu(QStringLiteral("ファイル(&F)"));
     file->addAction(QStringLiteral("開く(&O)…"), this, &Form1::openDrill)
         ->setObjectName(QStringLiteral("actionOpen"));
+    file->addAction(QStringLiteral("クラス分を作成(&V)…"), this, &Form1::makeClassSet)
+        ->setObjectName(QStringLiteral("actionClassSet"));
+    file->addAction(QStringLiteral("コードから作り直す(&R)…"), this, &Form1::remakeFromCode)
+        ->setObjectName(QStringLiteral("actionRemake"));
     file->addAction(QStringLiteral("保存先のフォルダ(&D)…"), this, &Form1::chooseFolder)
         ->setObjectName(QStringLiteral("actionFolder"));
     file->addAction(QStringLiteral("保存先を開く(&E)"), this, &Form1::showFolder)
         ->setObjectName(QStringLiteral("actionShowFolder"));
     file->addSeparator();
-    m_print = file->addAction(QStringLiteral("印刷(&P)…"), this,
-                              [this] { m_dialogs->printPreview(this, *m_printable); });
+    m_print = file->addAction(QStringLiteral("印刷(&P)…"), this, &Form1::printWorksheet);
     m_print->setObjectName(QStringLiteral("actionPrint"));
     m_print->setEnabled(false);
     file->addSeparator();
@@ -329,10 +372,14 @@ void Form1::openDrill()
                                    refused + u'\n' + refusal->message());
         return;
     }
-    m_printable = std::get<DrillContent>(read);
+    // Read from a file: no seed is known, and its pages carry its 照合番号.
+    m_printable = {{{.content = std::get<DrillContent>(read)}},
+                   {QFileInfo(fileName).absoluteFilePath()}};
     m_print->setEnabled(true);
     showLine(statusLeft, statusTop,
-             QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(m_printable->problems.size()),
+             QStringLiteral("%1 (%2題)を開きました。")
+                 .arg(shown)
+                 .arg(m_printable.drills.first().content.problems.size()),
              shown);
     showLine(statusLeft, statusTop + statusLineStep,
              QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"), {});
@@ -370,15 +417,101 @@ void Form1::chooseFolder()
         QStringLiteral("tkmMaker - %1").arg(QDir::toNativeSeparators(QDir::currentPath())));
 }
 
-void Form1::keepForPrinting(const QString &fileName)
+void Form1::printWorksheet()
 {
-    // The worksheet is made from the file as it is on disk, read back as a
-    // drill program would read it.
-    const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
-    if (const auto *drill = std::get_if<DrillContent>(&read)) {
-        m_printable = *drill;
-        m_print->setEnabled(true);
+    const PrintFlow::Outcome outcome = m_printFlow.run(this, m_printable);
+    if (outcome.lines.isEmpty())
+        return;
+    showLines(outcome.lines);
+    if (outcome.failed)
+        beep();
+}
+
+void Form1::makeClassSet()
+{
+    const int versions = m_dialogs->chooseVersions(this);
+    if (versions <= 0)
+        return;
+    const bool distinctPairs = m_distinctPairs->isChecked();
+    RandomSource clock;
+    clock.reseed();
+    const quint64 setSeed = *clock.lastSeed();
+    QList<SheetDrill> made;
+    QStringList files;
+    QString warning;
+    for (int version = 1; version <= versions; ++version) {
+        OtherDrill window(*this, ClassSet::memberName(txtName->text(), version, versions),
+                          Number->text(), Nanido->text(), false);
+        RandomSource source(ClassSet::memberSeed(setSeed, version));
+        GenerationRun run(window, source);
+        const RunResult result = run.run({.distinctPairs = distinctPairs});
+        // The set stops at the first drill that cannot be made, whose lines
+        // say which and why.
+        if (!result.created())
+            return beep();
+        if (!result.warning.isEmpty())
+            warning = result.warning;
+        made.append({.code = RemakeCode{run.state().problemCount, run.state().difficulty,
+                                        distinctPairs, *source.lastSeed()},
+                     .version = version,
+                     .versions = versions});
+        files << result.fileName;
     }
+    beep();
+    keepForPrinting(made, files);
+    QStringList lines = {QStringLiteral("%1 〜 %2 (%3種類)を作成しました。")
+                             .arg(files.first(), files.last())
+                             .arg(versions)};
+    if (!warning.isEmpty())
+        lines << warning;
+    lines << QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
+    showLines(lines);
+}
+
+void Form1::remakeFromCode()
+{
+    const auto answer = m_dialogs->chooseCode(this, txtName->text());
+    if (!answer)
+        return;
+    const std::optional<RemakeCode> code = RemakeCode::fromText(answer->first);
+    if (!code) {
+        showLines({QStringLiteral("再作成コード「%1」が正しくありません。").arg(answer->first),
+                   QStringLiteral("用紙に印刷されたとおりに入力してください。"),
+                   QStringLiteral("ファイルは作成していません。")});
+        return beep();
+    }
+    OtherDrill window(*this, answer->second, QString::number(code->count),
+                      QString::number(code->difficulty), true);
+    RandomSource source(code->seed);
+    GenerationRun run(window, source);
+    const RunResult result = run.run({.distinctPairs = code->distinctPairs});
+    if (result.created())
+        keepForPrinting({{.code = *code}}, {result.fileName});
+}
+
+void Form1::keepForPrinting(QList<SheetDrill> drills, const QStringList &files)
+{
+    // The worksheet is made from the files as they are on disk, read back as
+    // a drill program would read them; kept by whole paths, as the folder of
+    // the following runs may change.
+    QStringList paths;
+    for (qsizetype i = 0; i < drills.size(); ++i) {
+        const DrillFileReader::Result read = DrillFileReader::readFile(files[i]);
+        const auto *content = std::get_if<DrillContent>(&read);
+        if (!content)
+            return;
+        drills[i].content = *content;
+        paths << QFileInfo(files[i]).absoluteFilePath();
+    }
+    m_printable = {drills, paths};
+    m_print->setEnabled(true);
+}
+
+void Form1::showLines(const QStringList &lines, const QString &name)
+{
+    clearStatus();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        showLine(statusLeft, statusTop + int(i) * statusLineStep, lines[i], name);
 }
 
 QString Form1::usage()
@@ -395,7 +528,9 @@ QString Form1::usage()
         "ファイルは、起動したフォルダにできます。［ファイル］の［保存先のフォルダ］で"
         "変えると、選んだフォルダがウィンドウの題名に出ます。\n"
         "［ファイル］の［印刷］で、最後に作ったドリル（または［開く］で開いたドリル）の"
-        "問題用紙と解答を印刷できます。\n"
+        "問題用紙と解答を、両方またはどちらかだけ、印刷したり PDF に保存したりできます。\n"
+        "［ファイル］の［クラス分を作成］で問題の違うドリルを何種類も作り、"
+        "［コードから作り直す］で用紙に印刷された再作成コードから同じドリルを作り直せます。\n"
         "［オプション］の［同じ問題を出さない］を選ぶと、同じ組の問題を二度出しません。");
 }
 

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "drillcontent.h"
 #include "generationrun.h"
+#include "printflow.h"
 #include "randomsource.h"
 #include "windowoperations.h"
 
@@ -77,17 +77,25 @@ private:
     void openDrill();
     void showFolder();
     void chooseFolder();
-    // The drill just made becomes the one that 印刷 prints.
-    void keepForPrinting(const QString &fileName);
+    void printWorksheet();
+    void makeClassSet();
+    void remakeFromCode();
+    // The drills just made (their files, with the codes and places in a set
+    // that their pages show) become what 印刷 prints.
+    void keepForPrinting(QList<SheetDrill> drills, const QStringList &files);
+    // Lines of the window's own in the status area, in place of the last;
+    // `name` is a name that they hold, which may be shortened on screen.
+    void showLines(const QStringList &lines, const QString &name = {});
     static QString usage();
     static QString about();
 
     std::unique_ptr<WindowDialogs> m_dialogs;
+    PrintFlow m_printFlow{*m_dialogs};
     QMenuBar *m_menuBar = nullptr;
     int m_clientTop = 0; // pixels: the height of the menu bar above the client area
     QAction *m_print = nullptr;
     QAction *m_distinctPairs = nullptr;
-    std::optional<DrillContent> m_printable; // what 印刷 prints
+    PrintFlow::Printable m_printable; // what 印刷 prints
 
     StatusArea *m_statusArea = nullptr;
 

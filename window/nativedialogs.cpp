@@ -3,25 +3,59 @@
 
 #include "nativedialogs.h"
 
-#include "drillcontent.h"
+#include "classset.h"
 #include "filedialogdetails.h"
 #include "nothingremembered.h"
-#include "worksheet.h"
+#include "sheetprintdialog.h"
 
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QScreen>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// A progress dialog that appears only when the job takes a while, and whose
+// button stops it.  Painting runs in the window's thread: the dialog lets the
+// window repaint and take the click as each page is done.
+class DialogProgress : public WindowDialogs::Progress
+{
+public:
+    DialogProgress(QWidget *parent, const QString &label)
+        : m_label(label), m_dialog(label, u"やめる"_s, 0, 1, parent)
+    {
+        m_dialog.setWindowTitle(u"tkmMaker"_s);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+    }
+
+    bool advance(int done, int total) override
+    {
+        m_dialog.setMaximum(std::max(total, 1));
+        m_dialog.setLabelText(u"%1（%2 / %3 ページ）"_s.arg(m_label).arg(done).arg(total));
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QString m_label;
+    QProgressDialog m_dialog;
+};
 
 // The file the dialog chose, or nothing when it was cancelled.
 QString chosen(QFileDialog &dialog)
@@ -32,7 +66,7 @@ QString chosen(QFileDialog &dialog)
 
 } // namespace
 
-// Each dialog goes before what keeps it from remembering.
+// Each file dialog goes before what keeps it from remembering.
 
 QString NativeDialogs::chooseFolder(QWidget *parent, const QString &current)
 {
@@ -64,26 +98,6 @@ std::optional<QString> NativeDialogs::showFolder(const QString &folder)
     return std::nullopt;
 }
 
-void NativeDialogs::printPreview(QWidget *parent, const DrillContent &drill)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    // The printer's own paper where there is a printer; A4 where there is none.
-    if (QPrinterInfo::defaultPrinter().isNull())
-        printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(drill.fileName);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー: %1").arg(drill.fileName));
-    // Large enough to read a page, on whatever screen the window is.
-    if (parent && parent->screen())
-        dialog.resize(parent->screen()->availableSize() * 0.8);
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&drill](QPrinter *target) {
-            QPainter painter(target);
-            Worksheet({SheetDrill{.content = drill}}, SheetOptions{}).paint(painter, *target);
-        });
-    dialog.exec();
-}
-
 void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::information(parent, title, text);
@@ -92,4 +106,101 @@ void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QSt
 void NativeDialogs::showRefusal(QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox::warning(parent, title, text);
+}
+
+bool NativeDialogs::confirm(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<WindowDialogs::PrintChoice>
+NativeDialogs::choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
+                           const SheetOptions &options)
+{
+    SheetPrintDialog dialog(drills, options, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+QString NativeDialogs::choosePdfFile(QWidget *parent, const QString &suggested)
+{
+    const NothingRemembered nothingRemembered;
+    QFileDialog dialog(parent, u"PDF に保存"_s, suggested, u"PDF (*.pdf)"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(u"pdf"_s);
+    return chosen(dialog);
+}
+
+std::optional<WindowDialogs::PrintTarget> NativeDialogs::choosePrinter(QWidget *parent,
+                                                                       const QPageLayout &layout)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(false);
+    printer->setPageLayout(layout);
+    QPrintDialog dialog(printer.get(), parent);
+    dialog.setWindowTitle(u"印刷"_s);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // The sheet's margins on whatever paper the teacher chose, or the
+    // printer's own where it cannot print as near the edge.
+    QPageLayout chosen = printer->pageLayout();
+    chosen.setUnits(layout.units());
+    const QMarginsF least = chosen.minimumMargins();
+    const QMarginsF wanted = layout.margins();
+    printer->setPageMargins(QMarginsF(std::max(wanted.left(), least.left()),
+                                      std::max(wanted.top(), least.top()),
+                                      std::max(wanted.right(), least.right()),
+                                      std::max(wanted.bottom(), least.bottom())),
+                            layout.units());
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return PrintTarget{nullptr, printer->outputFileName()};
+    return PrintTarget{std::move(printer), {}};
+}
+
+std::unique_ptr<WindowDialogs::Progress> NativeDialogs::showProgress(QWidget *parent,
+                                                                     const QString &label)
+{
+    return std::make_unique<DialogProgress>(parent, label);
+}
+
+int NativeDialogs::chooseVersions(QWidget *parent)
+{
+    bool ok = false;
+    const int versions =
+        QInputDialog::getInt(parent, u"クラス分を作成"_s,
+                             u"問題の違うドリルを何種類作りますか（2 から %1 まで）。\n"
+                             u"ファイル名の後に -01、-02 … が付きます。"_s.arg(ClassSet::largest),
+                             40, 2, ClassSet::largest, 1, &ok);
+    return ok ? versions : 0;
+}
+
+std::optional<std::pair<QString, QString>> NativeDialogs::chooseCode(QWidget *parent,
+                                                                     const QString &name)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(u"コードから作り直す"_s);
+    auto *code = new QLineEdit;
+    code->setObjectName(u"code"_s);
+    code->setPlaceholderText(u"例: 400M-004G-1AS"_s);
+    auto *fileName = new QLineEdit(name);
+    fileName->setObjectName(u"name"_s);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::NoButton);
+    buttons->addButton(u"作成(&M)"_s, QDialogButtonBox::AcceptRole);
+    buttons->addButton(u"やめる"_s, QDialogButtonBox::RejectRole);
+    auto *form = new QFormLayout(&dialog);
+    form->addRow(new QLabel(u"用紙の下に印刷された再作成コードを入れてください。"_s));
+    form->addRow(u"再作成コード(&R):"_s, code);
+    form->addRow(u"ファイル名(&F):"_s, fileName);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair{code->text(), fileName->text()};
 }

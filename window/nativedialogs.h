@@ -5,14 +5,23 @@
 
 #include "windowdialogs.h"
 
-// The platform's own dialogs, file manager and print preview.
+// The platform's own dialogs, file manager and printer, and the
+// worksheet's page of choices (SheetPrintDialog).
 class NativeDialogs : public WindowDialogs
 {
 public:
     QString chooseFolder(QWidget *parent, const QString &current) override;
     QString chooseDrillFile(QWidget *parent, const QString &folder) override;
     std::optional<QString> showFolder(const QString &folder) override;
-    void printPreview(QWidget *parent, const DrillContent &drill) override;
     void showMessage(QWidget *parent, const QString &title, const QString &text) override;
     void showRefusal(QWidget *parent, const QString &title, const QString &text) override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override;
+    std::optional<PrintChoice> choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
+                                           const SheetOptions &options) override;
+    QString choosePdfFile(QWidget *parent, const QString &suggested) override;
+    std::optional<PrintTarget> choosePrinter(QWidget *parent, const QPageLayout &layout) override;
+    std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) override;
+    int chooseVersions(QWidget *parent) override;
+    std::optional<std::pair<QString, QString>> chooseCode(QWidget *parent,
+                                                          const QString &name) override;
 };

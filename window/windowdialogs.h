@@ -3,20 +3,53 @@
 
 #pragma once
 
+#include "sheetoptions.h"
+
+#include <QList>
+#include <QPagedPaintDevice>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QPageLayout;
 class QWidget;
-struct DrillContent;
+struct SheetDrill;
 
 // What the window's menus ask of the desktop: the standard dialogs, the
-// system's file manager and the print preview.  The program uses
+// system's file manager, the worksheet's page of choices with its preview,
+// the printer, and the progress of a long job.  The program uses
 // NativeDialogs; the tests put a script of answers in its place, so that no
 // test waits for a dialog.
 class WindowDialogs
 {
 public:
+    // What the teacher chose to do with a worksheet.
+    struct PrintChoice
+    {
+        enum class Action { Print, SavePdf };
+        Action action = Action::Print;
+        SheetOptions options; // the parts, the paper, the problems a page, the key's form
+    };
+
+    // Where a worksheet is printed: the printer the teacher chose, set up
+    // with the sheet's layout; or, when the print dialog was told to print
+    // to a file, that file's name, which the window saves safely itself.
+    struct PrintTarget
+    {
+        std::unique_ptr<QPagedPaintDevice> printer;
+        QString pdfFile;
+    };
+
+    // A long job that the teacher sees and may stop.
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        // False once the teacher has asked to stop.
+        virtual bool advance(int done, int total) = 0;
+    };
+
     virtual ~WindowDialogs() = default;
 
     // The folder that the following runs write into; empty when cancelled.
@@ -26,9 +59,31 @@ public:
     // Opens the folder in the system's file manager; when it cannot, why
     // not, in Japanese (empty when the system does not say).
     virtual std::optional<QString> showFolder(const QString &folder) = 0;
-    // The worksheet of the drill, to print or to save as a PDF.
-    virtual void printPreview(QWidget *parent, const DrillContent &drill) = 0;
     virtual void showMessage(QWidget *parent, const QString &title, const QString &text) = 0;
     // What was refused, and why, whole.
     virtual void showRefusal(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Yes or no.
+    virtual bool confirm(QWidget *parent, const QString &title, const QString &text) = 0;
+
+    // The worksheet of the drills with its choices (which parts, the paper,
+    // the problems a page, the key's form) and a preview of its pages,
+    // starting from `options`; none when closed.
+    virtual std::optional<PrintChoice> choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
+                                                   const SheetOptions &options) = 0;
+    // The file to save a worksheet's PDF as, starting from `suggested`;
+    // empty when cancelled.
+    virtual QString choosePdfFile(QWidget *parent, const QString &suggested) = 0;
+    // The system's print dialog, starting from the sheet's layout; none when
+    // cancelled.
+    virtual std::optional<PrintTarget> choosePrinter(QWidget *parent,
+                                                     const QPageLayout &layout) = 0;
+    // The progress of painting many pages, shown only when it takes a while.
+    virtual std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) = 0;
+
+    // How many drills a class set has; 0 when cancelled.
+    virtual int chooseVersions(QWidget *parent) = 0;
+    // A 再作成コード as typed and the name of the drill to make from it,
+    // starting from `name`; none when cancelled.
+    virtual std::optional<std::pair<QString, QString>> chooseCode(QWidget *parent,
+                                                                  const QString &name) = 0;
 };

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The page of 印刷: its choices give the options, its preview shows the
+// pages those options make, and its buttons say what to do.
+
+#include "drillfilereader.h"
+#include "generationrun.h"
+#include "randomsource.h"
+#include "sheetprintdialog.h"
+
+#include "fakewindow.h"
+#include "tempworkdir.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+SheetDrill madeDrill(int count)
+{
+    TempWorkDir workDir;
+    FakeWindow window(u"drill1"_s, QString::number(count), u"9"_s);
+    RandomSource source(1);
+    GenerationRun run(window, source);
+    run.run();
+    const DrillFileReader::Result read = DrillFileReader::readFile(u"drill1.tkm"_s);
+    return {.content = std::get<DrillContent>(read)};
+}
+
+int inkOf(const QPixmap &pixmap)
+{
+    const QImage image = pixmap.toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+} // namespace
+
+class TestSheetPrintDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theChoicesMakeThePagesThePreviewShows();
+    void theButtonsSayWhatToDo();
+};
+
+void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
+{
+    SheetDrill drill = madeDrill(100);
+    SheetDrill other = madeDrill(100);
+    other.content.fileName = u"other.tkm"_s;
+    SheetPrintDialog dialog({drill, other}, SheetOptions{});
+    dialog.show();
+    auto *label = dialog.findChild<QLabel *>("pageLabel");
+    auto *preview = dialog.findChild<QLabel *>("preview");
+    QCOMPARE(label->text(), u"1 / 8 ページ"_s); // two drills, each two pages and its key
+    const int firstPageInk = inkOf(preview->pixmap());
+    QVERIFY(firstPageInk > 1000);
+
+    dialog.findChild<QComboBox *>("perPage")->setCurrentIndex(1); // 20 a page
+    QCOMPARE(label->text(), u"1 / 20 ページ"_s);
+    dialog.findChild<QRadioButton *>("parts" + QString::number(int(SheetOptions::Parts::Problems)))
+        ->click();
+    QCOMPARE(label->text(), u"1 / 10 ページ"_s);
+    // The key's form is for the key.
+    QVERIFY(!dialog.findChild<QRadioButton *>("keyForm0")->isEnabled());
+    dialog.findChild<QRadioButton *>("parts" + QString::number(int(SheetOptions::Parts::Answers)))
+        ->click();
+    dialog
+        .findChild<QRadioButton *>("keyForm" + QString::number(int(SheetOptions::KeyForm::Compact)))
+        ->click();
+    QCOMPARE(label->text(), u"1 / 2 ページ"_s);                 // a compact key of each
+    dialog.findChild<QComboBox *>("paper")->setCurrentIndex(2); // A3
+    dialog.findChild<QPushButton *>("nextPage")->click();
+    QCOMPARE(label->text(), u"2 / 2 ページ"_s);
+    QVERIFY(!dialog.findChild<QPushButton *>("nextPage")->isEnabled());
+    QVERIFY(inkOf(preview->pixmap()) > 100);
+    QVERIFY(inkOf(preview->pixmap()) != firstPageInk);
+
+    const SheetOptions chosen = dialog.choice().options;
+    QCOMPARE(chosen.parts, SheetOptions::Parts::Answers);
+    QCOMPARE(chosen.perPage, 20);
+    QCOMPARE(chosen.paper, SheetOptions::Paper::A3);
+    QCOMPARE(chosen.keyForm, SheetOptions::KeyForm::Compact);
+}
+
+void TestSheetPrintDialog::theButtonsSayWhatToDo()
+{
+    SheetOptions options;
+    options.parts = SheetOptions::Parts::Problems;
+    options.perPage = 25;
+    options.paper = SheetOptions::Paper::Letter;
+    for (const char *button : {"print", "savePdf", "close"}) {
+        SheetPrintDialog dialog({madeDrill(30)}, options);
+        dialog.show();
+        QCOMPARE(dialog.choice().options, options); // starts from the last choice
+        dialog.findChild<QPushButton *>(button)->click();
+        QCOMPARE(dialog.result(), qstrcmp(button, "close") ? QDialog::Accepted : QDialog::Rejected);
+        if (dialog.result() == QDialog::Accepted)
+            QCOMPARE(dialog.choice().action, qstrcmp(button, "print")
+                                                 ? WindowDialogs::PrintChoice::Action::SavePdf
+                                                 : WindowDialogs::PrintChoice::Action::Print);
+    }
+}
+
+QTEST_MAIN(TestSheetPrintDialog)
+#include "test_sheetprintdialog.moc"

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "sheetdrill.h"
+#include "sheetoptions.h"
+
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+class WindowDialogs;
+class Worksheet;
+
+// What 印刷 does, between the dialogs: the teacher chooses the parts
+// (問題, 解答 or both) and the layout beside a preview, then either a PDF,
+// painted in memory and put in place through SafeFile as a drill is, or the
+// pages sent to a printer with the sheet's own layout, asked first when
+// they are more than a hundred.  Every long job shows its progress and can
+// be stopped.  What came of it is a few lines for the status area, each
+// failure among them.  It knows the desktop only as WindowDialogs.
+class PrintFlow
+{
+public:
+    // What 印刷 prints: the drill made or opened last, or a class set.
+    struct Printable
+    {
+        QList<SheetDrill> drills;
+        QStringList files; // the drill files, onto which no PDF may be saved
+    };
+
+    struct Outcome
+    {
+        QStringList lines; // none when nothing was done: the teacher closed a dialog
+        bool failed = false;
+    };
+
+    static constexpr int pagesWithoutAsking = 100;
+
+    explicit PrintFlow(WindowDialogs &dialogs);
+
+    Outcome run(QWidget *parent, const Printable &printable);
+
+private:
+    Outcome savePdf(QWidget *parent, const Worksheet &worksheet, const Printable &printable,
+                    const QString &fileName) const;
+    Outcome print(QWidget *parent, const Worksheet &worksheet, const Printable &printable) const;
+    QString suggestedPdf(const Printable &printable) const;
+
+    WindowDialogs &m_dialogs;
+    SheetOptions m_options; // the last choice, offered again while the window is open
+};

@@ -1,0 +1,224 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "sheetprintdialog.h"
+
+#include "worksheet.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Parts = SheetOptions::Parts;
+using KeyForm = SheetOptions::KeyForm;
+
+QHBoxLayout *radioRow(QButtonGroup *group, const QList<std::pair<QString, int>> &choices,
+                      int checked, const char *namePrefix)
+{
+    auto *row = new QHBoxLayout;
+    for (const auto &[text, id] : choices) {
+        auto *button = new QRadioButton(text);
+        button->setObjectName(QLatin1StringView(namePrefix) + QString::number(id));
+        group->addButton(button, id);
+        button->setChecked(id == checked);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetOptions &options,
+                                   QWidget *parent)
+    : QDialog(parent), m_drills(drills)
+{
+    setObjectName(u"sheetPrintDialog"_s);
+    setWindowTitle(u"印刷"_s);
+
+    m_parts = new QButtonGroup(this);
+    m_keyForm = new QButtonGroup(this);
+    auto *choices = new QFormLayout;
+    choices->addRow(u"印刷するもの:"_s, radioRow(m_parts,
+                                                 {{u"問題(&M)"_s, int(Parts::Problems)},
+                                                  {u"解答(&K)"_s, int(Parts::Answers)},
+                                                  {u"両方(&B)"_s, int(Parts::Both)}},
+                                                 int(options.parts), "parts"));
+    m_perPage = new QComboBox;
+    m_perPage->setObjectName(u"perPage"_s);
+    for (int count : SheetOptions::perPageChoices)
+        m_perPage->addItem(u"%1 題"_s.arg(count), count);
+    m_perPage->setCurrentIndex(std::max(0, m_perPage->findData(options.perPage)));
+    choices->addRow(u"1 ページの問題数(&N):"_s, m_perPage);
+    m_paper = new QComboBox;
+    m_paper->setObjectName(u"paper"_s);
+    for (SheetOptions::Paper paper : SheetOptions::papers)
+        m_paper->addItem(SheetOptions::paperName(paper), int(paper));
+    m_paper->setCurrentIndex(std::max(0, m_paper->findData(int(options.paper))));
+    choices->addRow(u"用紙(&A):"_s, m_paper);
+    choices->addRow(u"解答の形:"_s,
+                    radioRow(m_keyForm,
+                             {{u"問題用紙と同じ並び(&L)"_s, int(KeyForm::LikeTheSheet)},
+                              {u"答えだけをまとめる(&C)"_s, int(KeyForm::Compact)}},
+                             int(options.keyForm), "keyForm"));
+    // The rows whose labels have a mnemonic take their fields as buddies.
+
+    m_preview = new QLabel;
+    m_preview->setObjectName(u"preview"_s);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setAccessibleName(u"印刷される用紙"_s);
+    m_previous = new QPushButton(u"前のページ"_s);
+    m_previous->setObjectName(u"previousPage"_s);
+    m_next = new QPushButton(u"次のページ"_s);
+    m_next->setObjectName(u"nextPage"_s);
+    m_pageLabel = new QLabel;
+    m_pageLabel->setObjectName(u"pageLabel"_s);
+    auto *pages = new QHBoxLayout;
+    pages->addWidget(m_previous);
+    pages->addStretch();
+    pages->addWidget(m_pageLabel);
+    pages->addStretch();
+    pages->addWidget(m_next);
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *print = buttons->addButton(u"印刷(&P)…"_s, QDialogButtonBox::AcceptRole);
+    print->setObjectName(u"print"_s);
+    QPushButton *save = buttons->addButton(u"PDF に保存(&S)…"_s, QDialogButtonBox::AcceptRole);
+    save->setObjectName(u"savePdf"_s);
+    buttons->addButton(u"閉じる"_s, QDialogButtonBox::RejectRole)->setObjectName(u"close"_s);
+    print->setDefault(true);
+
+    auto *box = new QGroupBox(u"印刷の設定"_s);
+    box->setLayout(choices);
+    auto *left = new QVBoxLayout;
+    left->addWidget(box);
+    left->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_preview, 1);
+    right->addLayout(pages);
+    auto *both = new QHBoxLayout;
+    both->addLayout(left);
+    both->addLayout(right, 1);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(both, 1);
+    all->addWidget(buttons);
+
+    connect(m_parts, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
+    connect(m_keyForm, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
+    connect(m_perPage, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(print, &QPushButton::clicked, this,
+            [this] { finish(WindowDialogs::PrintChoice::Action::Print); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { finish(WindowDialogs::PrintChoice::Action::SavePdf); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // A page large enough to read, on whatever screen the window is.
+    const QSize screen =
+        (parent && parent->screen() ? parent->screen() : this->screen())->availableSize();
+    m_preview->setMinimumSize(int(screen.height() * 0.6 / 1.414), int(screen.height() * 0.6));
+    remake();
+}
+
+SheetPrintDialog::~SheetPrintDialog() = default;
+
+WindowDialogs::PrintChoice SheetPrintDialog::choice() const
+{
+    return {m_action, chosenOptions()};
+}
+
+int SheetPrintDialog::pageCount() const
+{
+    return m_worksheet->pageCount();
+}
+
+SheetOptions SheetPrintDialog::chosenOptions() const
+{
+    SheetOptions options;
+    options.parts = Parts(m_parts->checkedId());
+    options.perPage = m_perPage->currentData().toInt();
+    options.paper = SheetOptions::Paper(m_paper->currentData().toInt());
+    options.keyForm = KeyForm(m_keyForm->checkedId());
+    return options;
+}
+
+void SheetPrintDialog::remake()
+{
+    const SheetOptions options = chosenOptions();
+    // The key's form means nothing without the key.
+    for (QAbstractButton *button : m_keyForm->buttons())
+        button->setEnabled(options.hasAnswers());
+    m_worksheet = std::make_unique<Worksheet>(m_drills, options);
+    showPage(0);
+}
+
+void SheetPrintDialog::showPage(int page)
+{
+    const int pages = pageCount();
+    m_page = std::clamp(page, 0, pages - 1);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page < pages - 1);
+    m_pageLabel->setText(u"%1 / %2 ページ"_s.arg(m_page + 1).arg(pages));
+
+    // The paper, white, its margins around the paint rectangle, at the
+    // size of the preview.
+    const QPageLayout layout = m_worksheet->pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    const double ratio = devicePixelRatioF();
+    const QSize room = m_preview->size().expandedTo(m_preview->minimumSize()) - QSize(8, 8);
+    const double scale =
+        std::min(room.width() / paper.width(), room.height() / paper.height()) * ratio;
+    QImage sheet((paper.size() * scale).toSize(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QImage area((paint.size() * scale).toSize(), QImage::Format_RGB32);
+    area.fill(Qt::white);
+    // Points of the sheet become pixels of the preview through the image's
+    // resolution.
+    const int dotsPerMeter = qRound(scale * 72 / 0.0254);
+    area.setDotsPerMeterX(dotsPerMeter);
+    area.setDotsPerMeterY(dotsPerMeter);
+    {
+        QPainter painter(&area);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        m_worksheet->paintPage(painter, area, m_page);
+    }
+    {
+        QPainter painter(&sheet);
+        painter.drawImage(paint.topLeft() * scale, area);
+        painter.setPen(Qt::gray);
+        painter.drawRect(sheet.rect().adjusted(0, 0, -1, -1));
+    }
+    QPixmap pixmap = QPixmap::fromImage(sheet);
+    pixmap.setDevicePixelRatio(ratio);
+    m_preview->setPixmap(pixmap);
+}
+
+void SheetPrintDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    showPage(m_page);
+}
+
+void SheetPrintDialog::finish(WindowDialogs::PrintChoice::Action action)
+{
+    m_action = action;
+    accept();
+}

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "sheetdrill.h"
+#include "windowdialogs.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class Worksheet;
+
+// The page of 印刷: what to print (問題, 解答 or both), the problems a page,
+// the paper and the key's form, beside a preview of the worksheet as it will
+// be.  The preview paints only the page it shows, so that it opens at once
+// at any size; the buttons print, save a PDF, or close.
+class SheetPrintDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SheetPrintDialog(const QList<SheetDrill> &drills, const SheetOptions &options,
+                     QWidget *parent = nullptr);
+    ~SheetPrintDialog() override;
+
+    // What the teacher chose, once the dialog was accepted.
+    WindowDialogs::PrintChoice choice() const;
+    int pageCount() const;
+    int shownPage() const { return m_page; } // from 0
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SheetOptions chosenOptions() const;
+    void remake();
+    void showPage(int page);
+    void finish(WindowDialogs::PrintChoice::Action action);
+
+    QList<SheetDrill> m_drills;
+    std::unique_ptr<Worksheet> m_worksheet;
+    WindowDialogs::PrintChoice::Action m_action = WindowDialogs::PrintChoice::Action::Print;
+    int m_page = 0;
+
+    QButtonGroup *m_parts = nullptr;
+    QComboBox *m_perPage = nullptr;
+    QComboBox *m_paper = nullptr;
+    QButtonGroup *m_keyForm = nullptr;
+    QLabel *m_preview = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+};
