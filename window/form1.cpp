@@ -438,7 +438,7 @@ void Form1::makeClassSet()
     const quint64 setSeed = *clock.lastSeed();
     QList<SheetDrill> made;
     QStringList files;
-    QString warning;
+    QStringList notes; // what a save did besides replacing the file
     for (int version = 1; version <= versions; ++version) {
         OtherDrill window(*this, ClassSet::memberName(txtName->text(), version, versions),
                           Number->text(), Nanido->text(), false);
@@ -449,8 +449,9 @@ void Form1::makeClassSet()
         // say which and why.
         if (!result.created())
             return beep();
-        if (!result.warning.isEmpty())
-            warning = result.warning;
+        for (const RunLine &line : result.lines)
+            if (line.kind == RunLine::Kind::Detail || line.kind == RunLine::Kind::Warning)
+                notes << line.text;
         made.append({.code = RemakeCode{run.state().problemCount, run.state().difficulty,
                                         distinctPairs, *source.lastSeed()},
                      .version = version,
@@ -459,13 +460,15 @@ void Form1::makeClassSet()
     }
     beep();
     keepForPrinting(made, files);
+    // Three lines fit above the buttons: what was made, then what a save
+    // did, or else where to go next.
+    notes.removeDuplicates();
     QStringList lines = {QStringLiteral("%1 〜 %2 (%3種類)を作成しました。")
                              .arg(files.first(), files.last())
                              .arg(versions)};
-    if (!warning.isEmpty())
-        lines << warning;
-    lines << QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
-    showLines(lines);
+    if (notes.isEmpty())
+        lines << QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
+    showLines(lines + notes.first(std::min<qsizetype>(notes.size(), 2)));
 }
 
 void Form1::remakeFromCode()
