@@ -72,8 +72,8 @@ int main(int argc, char **argv)
             status = 1;
         }
         for (int round = 0; round < rounds; ++round) {
-            for (Program *program : round % 2 ? std::vector{&reportlab, &cli}
-                                              : std::vector{&cli, &reportlab}) {
+            for (Program *program :
+                 round % 2 ? std::vector{&reportlab, &cli} : std::vector{&cli, &reportlab}) {
                 const Ended ended = run(program->command, base);
                 program->ms.push_back(double(ended.endNs - ended.startNs) / 1e6);
             }

@@ -696,14 +696,15 @@ void TestCli::theLayoutReachesThePdf()
 
 void TestCli::aSheetTheFaceCannotDrawIsRefused()
 {
-    // A kanji of names that most faces lack (IPAGothic and ＭＳ ゴシック too).
+    // A kanji of names that most faces lack (IPAGothic and ＭＳ ゴシック too),
+    // which code page 932 lacks as well: a Windows console shows its code.
     const Result result = cli({u"--pdf"_s, u"a.pdf"_s, u"𠮷田"_s, u"5"_s, u"9"_s});
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
-    QVERIFY2(
-        result.err.contains(QRegularExpression(u"^書体「[^」]+」には 「𠮷」 の字がありません。\n"
-                                               u"ファイルは作成していません。\n$"_s)),
-        qPrintable(result.err));
+    QVERIFY2(result.err.contains(
+                 QRegularExpression(u"^書体「[^」]+」には 「(𠮷|<U\\+20BB7>)」 の字がありません。\n"
+                                    u"ファイルは作成していません。\n$"_s)),
+             qPrintable(result.err));
     QCOMPARE(TempWorkDir::entries(), QStringList());
     // The drill alone needs no face.
     QCOMPARE(cli({u"𠮷田"_s, u"5"_s, u"9"_s}).exitCode, 0);
