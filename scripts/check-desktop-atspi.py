@@ -5,8 +5,9 @@
 sets the three boxes through EditableText, presses 開始 through Action and
 reads the status area, listening for the events that announce its changes.
 Then opens, with the keys a user presses, every dialog that the menus show
-(開く, 保存先のフォルダ, 印刷 and its preview, the page setup and the print
-dialog from the preview, 使い方, バージョン情報) and reads every name and
+(開く, クラス分を作成, コードから作り直す, 保存先のフォルダ, 印刷's page of
+choices with its preview, the print dialog and the PDF's save dialog from
+it, 使い方, バージョン情報) and reads every name and
 description in it for English words.  Run by scripts/check-desktop inside a
 D-Bus session with the AT-SPI bus up and the window started in the working
 folder."""
@@ -277,23 +278,25 @@ check(["ファイル", "d"], "保存先のフォルダ", lambda d: press_button(
 check(["ヘルプ", "u"], "使い方", lambda d: press_button(d, "OK"))
 check(["ヘルプ", "a"], "バージョン情報", lambda d: press_button(d, "OK"))
 
-# The preview of the drill just made, and the two dialogs of its tool bar.
-choose("ファイル", "p")
-preview = wait_for_window("印刷プレビュー")
-seen.append("%s (%d texts)" % (preview.name, read(preview)))
-click(preview, "ページ設定")
-setup = wait_for_window("ページ設定")
-seen.append("%s (%d texts)" % (setup.name, read(setup)))
-press_button(setup, "キャンセル")
-wait_gone(setup)
-click(preview, "印刷")
-printing = wait_for_window("印刷")
-press_button(printing, "オプション(O) >>")  # the part that opens later: copies, duplex
-wait_for("the print dialog's options", lambda: any(
-    node.name == "オプション(O) <<" for node in descendants(printing)))
-seen.append("%s (%d texts)" % (printing.name, read(printing)))
-press_button(printing, "キャンセル")
-wait_gone(printing)
-keys("Escape", to=preview)
-wait_gone(preview)
+check(["ファイル", "v"], "クラス分を作成", lambda d: press_button(d, "キャンセル"))
+check(["ファイル", "r"], "コードから作り直す", lambda d: press_button(d, "やめる"))
+
+# 印刷's page of choices for the drill just made, with its preview, and the
+# print dialog and the save dialog that its buttons open (with the mouse: a
+# button that opens a dialog inside the call of an AT-SPI action never
+# lets the call return).
+for button, title in (("印刷(P)…", "印刷"), ("PDF に保存(S)…", "PDF に保存")):
+    choose("ファイル", "p")
+    sheet = wait_for_window("印刷の設定")
+    seen.append("%s (%d texts)" % (sheet.name, read(sheet)))
+    click(sheet, button)
+    wait_gone(sheet)
+    following = wait_for_window(title)
+    if title == "印刷":
+        press_button(following, "オプション(O) >>")  # the part that opens later: copies, duplex
+        wait_for("the print dialog's options", lambda: any(
+            node.name == "オプション(O) <<" for node in descendants(following)))
+    seen.append("%s (%d texts)" % (following.name, read(following)))
+    press_button(following, "キャンセル")
+    wait_gone(following)
 print("AT-SPI: no English in %s" % ", ".join(seen), file=sys.stderr)

@@ -48,7 +48,9 @@ SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetO
     : QDialog(parent), m_drills(drills)
 {
     setObjectName(u"sheetPrintDialog"_s);
-    setWindowTitle(u"印刷"_s);
+    // Not 印刷 alone, which is the print dialog's title.
+    setWindowTitle(u"印刷の設定: "_s + drills.value(0).content.fileName +
+                   (drills.size() > 1 ? u" ほか"_s : QString()));
 
     m_parts = new QButtonGroup(this);
     m_keyForm = new QButtonGroup(this);
@@ -102,7 +104,7 @@ SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetO
     buttons->addButton(u"閉じる"_s, QDialogButtonBox::RejectRole)->setObjectName(u"close"_s);
     print->setDefault(true);
 
-    auto *box = new QGroupBox(u"印刷の設定"_s);
+    auto *box = new QGroupBox(u"印刷するものと用紙"_s);
     box->setLayout(choices);
     auto *left = new QVBoxLayout;
     left->addWidget(box);
