@@ -15,11 +15,9 @@
 
 #include "fakewindow.h"
 
-#include <benchmark/benchmark.h>
+#include "medianratioreporter.h"
 
-#include <cstdio>
-#include <map>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -91,34 +89,6 @@ void BM_PlainLoop(benchmark::State &state)
     perProblem(state);
 }
 
-// The console's table, then the ratio of the two medians at each size.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.args][run.run_name.function_name] =
-                    run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (auto &[size, medians] : m_medians)
-            if (medians.count("BM_Run") && medians.count("BM_PlainLoop"))
-                std::printf("%s (problems/difficulty): the run / the plain loop, medians: %.2f×\n",
-                            size.c_str(), medians["BM_Run"] / medians["BM_PlainLoop"]);
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
-
 } // namespace
 
 // Problems, difficulty.
@@ -138,7 +108,8 @@ BENCHMARK(BM_PlainLoop)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianRatioReporter reporter("BM_Run", "BM_PlainLoop",
+                                 "(problems/difficulty): the run / the plain loop");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@
 #include "randomsource.h"
 
 #include "fakewindow.h"
+#include "medianratioreporter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,10 +24,6 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -66,32 +63,6 @@ void BM_TheRunAlone(benchmark::State &state)
             state.SkipWithError("the run did not make its file");
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_medians.count("BM_AltSInTheWindow") && m_medians.count("BM_TheRunAlone"))
-            std::printf("%s problems: Alt+S in the window / the run alone, medians: %.2f×\n",
-                        qPrintable(count),
-                        m_medians["BM_AltSInTheWindow"] / m_medians["BM_TheRunAlone"]);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
-
 } // namespace
 
 BENCHMARK(BM_AltSInTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -106,7 +77,9 @@ int main(int argc, char **argv)
     if (!folder.isValid() || !QDir::setCurrent(folder.path()))
         return 1;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianRatioReporter reporter("BM_AltSInTheWindow", "BM_TheRunAlone",
+                                 count.toStdString() +
+                                     " problems: Alt+S in the window / the run alone");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
