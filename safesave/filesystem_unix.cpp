@@ -397,12 +397,14 @@ public:
             return;
         }
         // The owner can be kept by root alone; the group by anyone who
-        // belongs to it.  Where neither is allowed, the file is the user's.
+        // belongs to it.  Where neither is allowed, the file is the user's
+        // (fortified builds insist that the result be looked at).
         // A change of owner clears the set-id bits, so the mode comes after
         // it, and the access control list, which holds the mode's bits too,
         // last.
-        if (::fchown(fd, uid_t(target.owner), gid_t(target.group)) != 0)
-            (void)::fchown(fd, uid_t(-1), gid_t(target.group));
+        const bool ownerKept = ::fchown(fd, uid_t(target.owner), gid_t(target.group)) == 0;
+        const bool groupKept = ownerKept || ::fchown(fd, uid_t(-1), gid_t(target.group)) == 0;
+        Q_UNUSED(groupKept);
         ::fchmod(fd, mode_t(target.mode));
         copyAttributes(fd, target.path);
     }
