@@ -6,13 +6,9 @@
 # names the desktop entry beside it.
 #   cmake -DAPPSTREAMCLI=... -DBUILD_DIR=... -DPREFIX=... -P check_appstream.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/scratch-install.cmake)
 
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed")
-endif()
+tkm_scratch_install("${BUILD_DIR}" "${PREFIX}")
 
 file(GLOB metainfo "${PREFIX}/share/metainfo/*.metainfo.xml")
 if(NOT metainfo)

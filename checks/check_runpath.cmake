@@ -8,6 +8,7 @@
 #   cmake -DREADELF=... -DBUILD_DIR=... -DPREFIX=... [-DSKIP=folders] -P check_runpath.cmake
 # SKIP: folders of the build tree that other tests fill while this one runs.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/scratch-install.cmake)
 
 # The ELF executables and shared objects under a folder, less those under the
 # folders in the list `skip`.
@@ -54,12 +55,7 @@ function(search_path file out)
     endif()
 endfunction()
 
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed")
-endif()
+tkm_scratch_install("${BUILD_DIR}" "${PREFIX}")
 
 set(faults)
 elf_files("${BUILD_DIR}" "${PREFIX};${SKIP}" built)

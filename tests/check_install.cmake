@@ -8,12 +8,8 @@
 # On Windows: the two programs in bin/, the window one a GUI program (no
 # console window beside it) and both with the icon that Explorer shows.
 cmake_minimum_required(VERSION 3.25)
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/scratch-install.cmake)
+tkm_scratch_install("${BUILD_DIR}" "${PREFIX}")
 
 # The subsystem field of a Windows program's PE header: 2 GUI, 3 console.
 function(pe_subsystem file out)
