@@ -5,8 +5,9 @@
 # desktop needs is where it looks for it.
 #   cmake -DBUILD_DIR=... -DPREFIX=... [-DMANUAL_PAGES=ON] -P check_install.cmake
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DWINDOWS=ON -DICON=... -P check_install.cmake
-# On Windows: the two programs in bin/, the window one a GUI program (no
-# console window beside it) and both with the icon that Explorer shows.
+# On Windows: one folder with everything the programs need, the window one a
+# GUI program (no console window beside it) and both with the icon that
+# Explorer shows.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/scratch-install.cmake)
 tkm_scratch_install("${BUILD_DIR}" "${PREFIX}")
@@ -24,14 +25,30 @@ function(pe_subsystem file out)
 endfunction()
 
 if(WINDOWS)
+    # One folder that runs as it is: the programs, the module, the DLLs they
+    # import and the plugins Qt loads by name, the texts for the user.
+    foreach(path tkmmaker-worksheet.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+                 Qt6PrintSupport.dll libstdc++-6.dll libwinpthread-1.dll
+                 platforms/qwindows.dll styles/qwindowsvistastyle.dll 使い方.txt
+                 ソースコード.txt licenses/tkmMaker/GPL-3.0-or-later.txt)
+        if(NOT EXISTS "${PREFIX}/${path}")
+            message(FATAL_ERROR "not installed: ${path}")
+        endif()
+    endforeach()
+    # Windows' own DLLs are not shipped, nor the tests' platforms.
+    file(GLOB_RECURSE dlls RELATIVE "${PREFIX}" "${PREFIX}/*.dll")
+    list(FILTER dlls INCLUDE REGEX "(^|/)(api-ms-|ext-ms-|kernel32|user32|msvcrt|qoffscreen|qminimal)")
+    if(dlls)
+        message(FATAL_ERROR "installed, but not ours to ship: ${dlls}")
+    endif()
     file(READ "${ICON}" icon HEX)
     foreach(program tkmmaker=2 tkmmaker-cli=3)
         string(REPLACE "=" ";" program "${program}")
         list(GET program 0 name)
         list(GET program 1 subsystem)
-        set(file "${PREFIX}/bin/${name}.exe")
+        set(file "${PREFIX}/${name}.exe")
         if(NOT EXISTS "${file}")
-            message(FATAL_ERROR "not installed: bin/${name}.exe")
+            message(FATAL_ERROR "not installed: ${name}.exe")
         endif()
         pe_subsystem("${file}" found)
         if(NOT found EQUAL subsystem)

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "processsetup.h"
 #include "qtjapanese.h"
+#include "startfolder.h"
 #include "tkmversion.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TKM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.tkmmaker"));
     QApplication::setWindowIcon(applicationIcon());
+    chooseStartFolder();
 
     Form1 form;
     form.show();
