@@ -16,6 +16,11 @@ set(upgrade_code "6f1c9a57-3e0b-4d7a-9b8e-2c4f5a1d7e30")
 # Namespace of the component ids.
 set(namespace "b7e9d3a2-58c4-4f1e-a6d0-9c2b1e7f4a63")
 
+# wixl 0.101 writes no text outside ASCII into the tables (a Japanese name
+# or description comes out empty, whatever the code page): the MSI's tables
+# are ASCII, and the two Japanese texts of the package have ASCII names in it.
+set(ascii_names "使い方.txt=README-ja.txt" "ソースコード.txt=SOURCE.txt")
+
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 if(NOT EXISTS "${stage}/tkmmaker.exe")
     message(FATAL_ERROR "windows-msi: no tkmmaker.exe staged in ${stage}")
@@ -43,6 +48,14 @@ function(wix_folder folder indent out)
     list(SORT entries)
     foreach(entry IN LISTS entries)
         get_filename_component(name "${entry}" NAME)
+        if(NOT name MATCHES "^[ -~]*$")
+            set(ascii_name ${ascii_names})
+            list(FILTER ascii_name INCLUDE REGEX "^${name}=")
+            if(NOT ascii_name)
+                message(FATAL_ERROR "windows-msi: no ASCII name for ${entry} (wixl writes none other)")
+            endif()
+            string(REGEX REPLACE "^[^=]*=" "" name "${ascii_name}")
+        endif()
         xml_escape("${name}" xml_name)
         if(IS_DIRECTORY "${stage}/${entry}")
             wix_id(d "${entry}" id)
@@ -70,7 +83,7 @@ wix_folder("" "          " files)
 
 string(UUID menu_guid NAMESPACE "${namespace}" NAME "Start menu and App Paths" TYPE SHA1)
 set(component_refs "")
-foreach(id IN LISTS components menu)
+foreach(id IN LISTS components ITEMS menu)
     string(APPEND component_refs "      <ComponentRef Id=\"${id}\"/>\n")
 endforeach()
 set(version "${CPACK_PACKAGE_VERSION}")
@@ -82,16 +95,14 @@ if(CPACK_TKM_HOMEPAGE_URL)
 endif()
 set(app_paths "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tkmmaker-cli.exe")
 
-# Code page 932 for the tables, as Japanese Windows' Installer reads them.
 file(WRITE "${CPACK_TOPLEVEL_DIRECTORY}/tkmmaker.wxs" "<?xml version=\"1.0\" encoding=\"utf-8\"?>
 <Wix xmlns=\"http://schemas.microsoft.com/wix/2006/wi\">
-  <Product Id=\"*\" Name=\"tkmMaker\" Language=\"1041\" Codepage=\"932\" Version=\"${version}\"
+  <Product Id=\"*\" Name=\"tkmMaker\" Language=\"1041\" Codepage=\"1252\" Version=\"${version}\"
            Manufacturer=\"${company}\" UpgradeCode=\"${upgrade_code}\">
     <Package InstallerVersion=\"500\" Compressed=\"yes\" InstallScope=\"perMachine\"
-             Languages=\"1041\" SummaryCodepage=\"932\" Manufacturer=\"${company}\"
-             Description=\"tkmMaker ${version}\"
-             Comments=\"正の数・負の数の足し算ドリルのファイルを作ります。\"/>
-    <MajorUpgrade DowngradeErrorMessage=\"新しい版の tkmMaker がインストールされています。\"/>
+             Languages=\"1041\" SummaryCodepage=\"1252\" Manufacturer=\"${company}\"
+             Description=\"tkmMaker ${version}\"/>
+    <MajorUpgrade DowngradeErrorMessage=\"A newer tkmMaker is installed.\"/>
     <Media Id=\"1\" Cabinet=\"tkmmaker.cab\" EmbedCab=\"yes\"/>
     <Icon Id=\"tkmmaker.ico\" SourceFile=\"tkmmaker.ico\"/>
     <Property Id=\"ARPPRODUCTICON\" Value=\"tkmmaker.ico\"/>
@@ -105,8 +116,7 @@ ${files}        </Directory>
       <Directory Id=\"ProgramMenuFolder\">
         <Component Id=\"menu\" Guid=\"${menu_guid}\" Win64=\"yes\">
           <Shortcut Id=\"menuShortcut\" Name=\"tkmMaker\" Target=\"[INSTALLDIR]tkmmaker.exe\"
-                    WorkingDirectory=\"INSTALLDIR\" Icon=\"tkmmaker.ico\"
-                    Description=\"正の数・負の数の足し算ドリルを作ります\"/>
+                    WorkingDirectory=\"INSTALLDIR\" Icon=\"tkmmaker.ico\"/>
           <RegistryValue Root=\"HKLM\" Key=\"${app_paths}\" Type=\"string\"
                          Value=\"[INSTALLDIR]tkmmaker-cli.exe\" KeyPath=\"yes\"/>
           <RegistryValue Root=\"HKLM\" Key=\"${app_paths}\" Name=\"Path\" Type=\"string\"
