@@ -298,10 +298,10 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
     } cases[] = {
         {"a colleague's drill in a shared setgid folder", true, u"shared/drill"_s, [&] {
              QDir().mkdir(u"shared"_s);
-             ::chown("shared", 0, sharedGroup);
+             EXPECT_EQ(::chown("shared", 0, sharedGroup), 0);
              ::chmod("shared", 02777);
              TempWorkDir::write(u"shared/drill.tkm"_s, oldDrill);
-             ::chown("shared/drill.tkm", 0, sharedGroup);
+             EXPECT_EQ(::chown("shared/drill.tkm", 0, sharedGroup), 0);
              ::chmod("shared/drill.tkm", 0666);
          }, u"所有者とグループを保つため、前のファイルに上書きしました。"_s},
         {"a colleague's world-writable drill in a sticky shared folder", true, u"class/drill"_s, [] {
@@ -313,7 +313,7 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
         {"a drill with a second name", false, u"linked/drill"_s, [] {
              QDir().mkdir(u"linked"_s);
              TempWorkDir::write(u"linked/drill.tkm"_s, oldDrill);
-             ::link("linked/drill.tkm", "linked/other name.tkm");
+             EXPECT_EQ(::link("linked/drill.tkm", "linked/other name.tkm"), 0);
          }, u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s},
         {"a writable drill in a folder that may not be written", false, u"locked/drill"_s, [] {
              QDir().mkdir(u"locked"_s);
@@ -333,10 +333,13 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
         // The teacher's own files are nobody's, as the teacher is.
         if (root && !c.needsRoot) {
             for (const QString &entry : TempWorkDir::entries(folder))
-                ::chown(QFile::encodeName(folder + u'/' + entry).constData(),
-                        ChildProcess::unprivilegedUser(), ChildProcess::unprivilegedGroup());
-            ::chown(QFile::encodeName(folder).constData(), ChildProcess::unprivilegedUser(),
-                    ChildProcess::unprivilegedGroup());
+                EXPECT_EQ(::chown(QFile::encodeName(folder + u'/' + entry).constData(),
+                                  ChildProcess::unprivilegedUser(),
+                                  ChildProcess::unprivilegedGroup()),
+                          0);
+            EXPECT_EQ(::chown(QFile::encodeName(folder).constData(),
+                              ChildProcess::unprivilegedUser(), ChildProcess::unprivilegedGroup()),
+                      0);
         }
         const QStringList entries = TempWorkDir::entries(folder);
         const struct stat old = statOf(path.constData());
