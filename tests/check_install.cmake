@@ -4,7 +4,7 @@
 # Installs the build into a scratch prefix and checks that everything a
 # desktop needs is where it looks for it.
 #   cmake -DBUILD_DIR=... -DPREFIX=... [-DMANUAL_PAGES=ON] -P check_install.cmake
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DWINDOWS=ON -DICON=... -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DWINDOWS=ON -DICON=... -DVERSION=... -P check_install.cmake
 # On Windows: one folder with everything the programs need, the window one a
 # GUI program (no console window beside it) and both with the icon that
 # Explorer shows.
@@ -41,6 +41,48 @@ if(WINDOWS)
     if(dlls)
         message(FATAL_ERROR "installed, but not ours to ship: ${dlls}")
     endif()
+    # Our binaries' version data and the programs' manifests, as Explorer and
+    # Windows read them: UTF-16 strings in the version resource, the
+    # manifest's XML as it is.
+    function(hex_of text encoding out)
+        file(WRITE "${PREFIX}/text.tmp" "${text}")
+        if(encoding STREQUAL "UTF-16LE")
+            execute_process(COMMAND iconv -f UTF-8 -t UTF-16LE "${PREFIX}/text.tmp"
+                            OUTPUT_FILE "${PREFIX}/text16.tmp" RESULT_VARIABLE result)
+            if(NOT result EQUAL 0)
+                message(FATAL_ERROR "iconv cannot write UTF-16")
+            endif()
+            file(RENAME "${PREFIX}/text16.tmp" "${PREFIX}/text.tmp")
+        endif()
+        file(READ "${PREFIX}/text.tmp" hex HEX)
+        file(REMOVE "${PREFIX}/text.tmp")
+        set(${out} "${hex}" PARENT_SCOPE)
+    endfunction()
+    foreach(entry "tkmmaker.exe=tkmMaker 足し算ドリルの作成"
+                  "tkmmaker-cli.exe=tkmMaker 足し算ドリルの作成（コマンドライン）"
+                  "tkmmaker-worksheet.dll=tkmMaker 問題用紙と解答の PDF")
+        string(REGEX REPLACE "=.*" "" binary "${entry}")
+        string(REGEX REPLACE "^[^=]*=" "" description "${entry}")
+        file(READ "${PREFIX}/${binary}" bytes HEX)
+        foreach(text "${description}" "Copyright © 2026 tkmMaker developers" "tkmMaker developers"
+                     "${binary}" "${VERSION}")
+            hex_of("${text}" UTF-16LE hex)
+            string(FIND "${bytes}" "${hex}" at)
+            if(at EQUAL -1)
+                message(FATAL_ERROR "${binary}'s version data lacks \"${text}\"")
+            endif()
+        endforeach()
+        if(binary MATCHES "exe$")
+            foreach(text "<requestedExecutionLevel level=\"asInvoker\"" "PerMonitorV2"
+                         "<longPathAware" "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}")
+                hex_of("${text}" UTF-8 hex)
+                string(FIND "${bytes}" "${hex}" at)
+                if(at EQUAL -1)
+                    message(FATAL_ERROR "${binary}'s manifest lacks ${text}")
+                endif()
+            endforeach()
+        endif()
+    endforeach()
     file(READ "${ICON}" icon HEX)
     foreach(program tkmmaker=2 tkmmaker-cli=3)
         string(REPLACE "=" ";" program "${program}")
