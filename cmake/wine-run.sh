@@ -31,5 +31,6 @@ if [ "$ended" = "$program" ]; then
     exit $status
 fi
 kill -9 "$program" 2>/dev/null
+wait "$program" 2>/dev/null
 bash "$(dirname "$0")/wine-session.sh" "$session" stop wine_server
 server_ended
