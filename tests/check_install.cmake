@@ -30,7 +30,8 @@ if(WINDOWS)
     foreach(path tkmmaker-worksheet.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
                  Qt6PrintSupport.dll libstdc++-6.dll libwinpthread-1.dll
                  platforms/qwindows.dll styles/qwindowsvistastyle.dll 使い方.txt
-                 ソースコード.txt licenses/tkmMaker/GPL-3.0-or-later.txt)
+                 ソースコード.txt licenses/tkmMaker/GPL-3.0-or-later.txt
+                 translations/qtbase_ja.qm)
         if(NOT EXISTS "${PREFIX}/${path}")
             message(FATAL_ERROR "not installed: ${path}")
         endif()
