@@ -86,6 +86,16 @@ wine_desktop/start)
     DISPLAY=$(cat "$session/display")
     setsid "$WINE" notepad </dev/null >"$log" 2>&1 &
     echo $! >"$session/wine_desktop.pid"
+    # Until the desktop runs, the first test to make a window would start it
+    # and hand it its output.
+    desktop_runs() {
+        local pid
+        for pid in $(prefix_processes); do
+            tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'explorer.exe /desktop' && return 0
+        done
+        return 1
+    }
+    wait_for 300 desktop_runs || { echo "Wine's desktop did not start" >&2; exit 1; }
     ;;
 wine_desktop/stop)
     kill "$(cat "$session/wine_desktop.pid")" 2>/dev/null || true
