@@ -28,8 +28,6 @@ wait -n -p ended "$program" "$watcher"
 status=$?
 if [ "$ended" = "$program" ]; then
     kill "$watcher" 2>/dev/null
-    # (A program that Wine could not start says nothing of its own.)
-    [ $status -eq 0 ] || echo "wine-run: $1 ended with exit status $status" >&2
     exit $status
 fi
 kill -9 "$program" 2>/dev/null
