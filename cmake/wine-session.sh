@@ -46,7 +46,8 @@ wait_for() { # tenths of a second, then a command that succeeds when done
 case $fixture/$action in
 x_server/start)
     rm -f "$session/display"
-    setsid "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    # (Not through setsid, which may fork: the server's own process id.)
+    "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
         3>"$session/display.fd" </dev/null >"$log" 2>&1 &
     echo $! >"$session/x_server.pid"
     wait_for 100 test -s "$session/display.fd" || { echo "Xvfb did not start" >&2; exit 1; }
