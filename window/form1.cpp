@@ -18,6 +18,7 @@
 #include "classset.h"
 #include "drillfilereader.h"
 #include "remakecode.h"
+#include "savemessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,12 @@ private:
     QString m_nanido;
     bool m_beeps;
 };
+
+// Where to go next, once a drill to print is there.
+QString printHint()
+{
+    return QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
+}
 
 } // namespace
 
@@ -381,8 +388,7 @@ void Form1::openDrill()
                  .arg(shown)
                  .arg(m_printable.drills.first().content.problems.size()),
              shown);
-    showLine(statusLeft, statusTop + statusLineStep,
-             QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。"), {});
+    showLine(statusLeft, statusTop + statusLineStep, printHint(), {});
 }
 
 void Form1::showFolder()
@@ -467,7 +473,7 @@ void Form1::makeClassSet()
                              .arg(files.first(), files.last())
                              .arg(versions)};
     if (notes.isEmpty())
-        lines << QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
+        lines << printHint();
     showLines(lines + notes.first(std::min<qsizetype>(notes.size(), 2)));
 }
 
@@ -480,7 +486,7 @@ void Form1::remakeFromCode()
     if (!code) {
         showLines({QStringLiteral("再作成コード「%1」が正しくありません。").arg(answer->first),
                    QStringLiteral("用紙に印刷されたとおりに入力してください。"),
-                   QStringLiteral("ファイルは作成していません。")});
+                   SaveMessages::nothingCreated()});
         return beep();
     }
     OtherDrill window(*this, answer->second, QString::number(code->count),
