@@ -255,20 +255,10 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
 
     QStringList texts;
     QString title;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *active = QApplication::activeModalWidget();
-        if (!active || !active->isVisible())
-            return;
-        title = active->windowTitle();
-        texts = textsOf(active);
-        if (auto *modal = qobject_cast<QDialog *>(active))
-            modal->reject();
-        timer.stop();
+    whileOpen(open, [&](QWidget *shown) {
+        title = shown->windowTitle();
+        texts = textsOf(shown);
     });
-    timer.start();
-    open();
 
     QVERIFY2(!texts.isEmpty(), qPrintable(dialog));
     QVERIFY2(title.contains(dialog.left(2)), qPrintable(title));
