@@ -55,6 +55,17 @@ Result run(const QString &program, const QStringList &arguments,
 
 const QString cli = QStringLiteral(TKM_CLI_PATH);
 
+// Why strace cannot inject faults here (it is missing, or tracing is not
+// allowed, as in some containers), or nullptr when it can.
+const char *whyStraceCannotTrace(const QString &strace)
+{
+    if (strace.isEmpty())
+        return "strace is not installed";
+    if (run(strace, {u"-o"_s, u"/dev/null"_s, u"true"_s}).exitCode != 0)
+        return "strace may not trace here";
+    return nullptr;
+}
+
 } // namespace
 
 class TestCliPosix : public QObject
@@ -89,10 +100,8 @@ void TestCliPosix::aFailedSyncKeepsTheOldDrill()
     // What a failing stick does: every write succeeds into the cache, and
     // the sync that should put it on the disk fails.
     const QString strace = QStandardPaths::findExecutable(u"strace"_s);
-    if (strace.isEmpty())
-        QSKIP("strace is not installed");
-    if (run(strace, {u"-o"_s, u"/dev/null"_s, u"true"_s}).exitCode != 0)
-        QSKIP("strace may not trace here");
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
     QVERIFY(TempWorkDir::write(u"old.tkm"_s, oldDrill));
 
     const Result result =
@@ -175,15 +184,14 @@ void TestCliPosix::aPdfThatCannotBeWrittenKeepsTheOldOne()
     QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), old);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"drill.tkm"_s, u"sheet.pdf"_s}));
 }
+
 void TestCliPosix::everyWarningOfEverySaveIsSaid()
 {
     // The folder's sync fails (fsync of the folder; the files' own syncs are
     // fdatasync): the drill's warning and the PDF's reach the user.
     const QString strace = QStandardPaths::findExecutable(u"strace"_s);
-    if (strace.isEmpty())
-        QSKIP("strace is not installed");
-    if (run(strace, {u"-o"_s, u"/dev/null"_s, u"true"_s}).exitCode != 0)
-        QSKIP("strace may not trace here");
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
     const QString mayBeLost = u"記録を確認できず、停電で失われるおそれがあります。\n"_s;
     const QString made = u"drill.tkm (3題)を作成しました。\n"
                          u"sheet.pdf (問題と解答の PDF)を作成しました。\n"_s;
