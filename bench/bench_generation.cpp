@@ -89,21 +89,20 @@ void BM_PlainLoop(benchmark::State &state)
     perProblem(state);
 }
 
+// Problems, difficulty: one list for both, as the ratios pair them case by case.
+void cases(benchmark::internal::Benchmark *family)
+{
+    family->Args({100, 9})
+        ->Args({32767, 9})
+        ->Args({32767, 32767})
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+}
+
 } // namespace
 
-// Problems, difficulty.
-BENCHMARK(BM_Run)
-    ->Args({100, 9})
-    ->Args({32767, 9})
-    ->Args({32767, 32767})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK(BM_PlainLoop)
-    ->Args({100, 9})
-    ->Args({32767, 9})
-    ->Args({32767, 32767})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(BM_Run)->Apply(cases);
+BENCHMARK(BM_PlainLoop)->Apply(cases);
 
 int main(int argc, char **argv)
 {
