@@ -395,19 +395,20 @@ TEST_F(GenerationRunTest, TheResultCarriesTheLinesTheWindowShowsAndForWhomEachIs
     using Kind = RunLine::Kind;
     // clang-format off
     const struct {
-        const char16_t *name, *number;
+        const char16_t *number;
         FaultyFileSystem::Call failing;
         QList<Kind> kinds;
     } cases[] = {
-        {u"drill1", u"3", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::WindowHint, Kind::WindowHint}},
-        {u"drill1", u"3", FaultyFileSystem::Call::SyncFolder, {Kind::Outcome, Kind::Warning, Kind::WindowHint}},
-        {u"drill1", u"3", FaultyFileSystem::Call::Write, {Kind::Outcome, Kind::Detail, Kind::Detail}}, // the old file is kept
-        {u"drill1", u"40000", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::Detail, Kind::Detail}},
+        {u"3", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::WindowHint, Kind::WindowHint}},
+        {u"3", FaultyFileSystem::Call::SyncFolder, {Kind::Outcome, Kind::Warning, Kind::WindowHint}},
+        {u"3", FaultyFileSystem::Call::Write, {Kind::Outcome, Kind::Detail, Kind::Detail}}, // the old file is kept
+        {u"40000", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::Detail, Kind::Detail}},
     };
     // clang-format on
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.failing));
-        FakeWindow window(QString::fromUtf16(c.name), QString::fromUtf16(c.number), u"9"_s);
+        const QString number = QString::fromUtf16(c.number);
+        SCOPED_TRACE(testing::Message() << number.toStdString() << ", failing " << int(c.failing));
+        FakeWindow window(u"drill1"_s, number, u"9"_s);
         RandomSource source;
         FaultyFileSystem disk(c.failing);
         GenerationRun run(window, source, disk);
