@@ -110,9 +110,9 @@ FileError failed(const QString &path)
 
 // A failed link or rename into the target's place: a missing entry there is
 // its folder, gone since the save began.
-FileError notPlaced(const FileSystem::Target &target)
+FileError notPlaced(int number, const FileSystem::Target &target)
 {
-    return fromErrno(errno, errno == ENOENT ? target.folder : target.path);
+    return fromErrno(number, number == ENOENT ? target.folder : target.path);
 }
 
 // The kernel's rule for protected links: a link in a folder that everyone may
@@ -423,7 +423,7 @@ public:
     {
         if (!temporary.isEmpty()) {
             if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
-                return notPlaced(target);
+                return notPlaced(errno, target);
             InterruptCleanup::forget(temporary);
             return {};
         }
@@ -435,7 +435,7 @@ public:
             if (linkTo(self, target.path) == 0)
                 return {};
             if (errno != EEXIST)
-                return notPlaced(target);
+                return notPlaced(errno, target);
         }
         QString linked;
         for (int attempt = 0; attempt < temporaryAttempts && linked.isEmpty(); ++attempt) {
@@ -449,13 +449,13 @@ public:
                 const int error = errno;
                 InterruptCleanup::cancel(slot);
                 if (error != EEXIST)
-                    return fromErrno(error, error == ENOENT ? target.folder : target.path);
+                    return notPlaced(error, target);
             }
         }
         if (linked.isEmpty())
             return {FileProblem::Other, EEXIST, target.folder};
         if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
-            const FileError error = notPlaced(target);
+            const FileError error = notPlaced(errno, target);
             remove(linked);
             return error;
         }
@@ -515,17 +515,12 @@ public:
     FileError overwrite(Handle handle, QByteArrayView bytes) override
     {
         const int fd = int(handle);
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t count =
-                ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                return failed({});
-            if (count == 0)
-                return fromErrno(ENOSPC, {});
-            done += count;
-        }
+        if (::lseek(fd, 0, SEEK_SET) < 0)
+            return failed({});
+        if (const FileError error =
+                write(handle, std::string_view(bytes.data(), size_t(bytes.size())));
+            error.failed())
+            return error;
         return ::ftruncate(fd, off_t(bytes.size())) == 0 ? FileError{} : failed({});
     }
 
