@@ -237,7 +237,7 @@ public:
 
     FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) override
     {
-        if (name.contains(QChar(0)) || QFile::decodeName(onDisk(name)) != name)
+        if (!isSystemName(name))
             return {FileProblem::InvalidName, 0, name};
         // Looked at before it is opened, so that a device is not even opened,
         // and again once open, in case it was swapped for one meanwhile.
@@ -246,32 +246,19 @@ public:
             return failed(name);
         if (const FileError error = regularFile(there, name); error.failed())
             return error;
-        const int fd =
-            ::open(onDisk(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return failed(name);
-        FileError error;
-        if (::fstat(fd, &there) != 0)
-            error = failed(name);
-        if (!error.failed())
-            error = regularFile(there, name);
-        if (!error.failed() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-            error = failed(name);
-        if (!error.failed() && there.st_size > largest)
-            error = {FileProblem::FileTooLarge, 0, name};
-        if (!error.failed()) {
-            error = readAt(fd, largest, bytes);
-            error.path = name;
-        }
+        int fd = -1;
+        if (const FileError error = openRegular(name, O_RDONLY, fd, there); error.failed())
+            return error;
+        FileError error = there.st_size > largest ? FileError{FileProblem::FileTooLarge, 0, name}
+                                                  : readAt(fd, largest, bytes);
+        error.path = name;
         ::close(fd);
         return error;
     }
 
     FileError resolve(const QString &name, Target &target) override
     {
-        // The system ends a name at a NUL, and a name that is not text in the
-        // system's encoding would be written under another name.
-        if (name.contains(QChar(0)) || QFile::decodeName(onDisk(name)) != name)
+        if (!isSystemName(name))
             return {FileProblem::InvalidName, 0, name};
 
         QString path = name;
@@ -487,22 +474,11 @@ public:
 
     FileError openInPlace(const Target &target, Handle &handle) override
     {
-        const int fd = ::open(onDisk(target.path).constData(),
-                              O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return failed(target.path);
+        int fd = -1;
         struct stat there;
-        FileError error;
-        if (::fstat(fd, &there) != 0)
-            error = failed(target.path);
-        else
-            error = regularFile(there, target.path);
-        if (!error.failed() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-            error = failed(target.path);
-        if (error.failed()) {
-            ::close(fd);
+        if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
+            error.failed())
             return error;
-        }
         handle = fd;
         return {};
     }
@@ -542,6 +518,13 @@ public:
     }
 
 private:
+    // The system ends a name at a NUL, and a name that is not text in the
+    // system's encoding would be reached under another name.
+    static bool isSystemName(const QString &name)
+    {
+        return !name.contains(QChar(0)) && QFile::decodeName(onDisk(name)) == name;
+    }
+
     static FileError regularFile(const struct stat &there, const QString &name)
     {
         if (S_ISDIR(there.st_mode))
@@ -549,6 +532,28 @@ private:
         if (!S_ISREG(there.st_mode))
             return {FileProblem::NotARegularFile, 0, name};
         return {};
+    }
+
+    // Opens an existing regular file, with what it is in `there`.  Opened
+    // without blocking, so that a named pipe is refused rather than waited
+    // on for a writer, and made blocking once it is known to be a file.
+    static FileError openRegular(const QString &name, int flags, int &fd, struct stat &there)
+    {
+        fd = ::open(onDisk(name).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return failed(name);
+        FileError error;
+        if (::fstat(fd, &there) != 0)
+            error = failed(name);
+        if (!error.failed())
+            error = regularFile(there, name);
+        if (!error.failed() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            error = failed(name);
+        if (error.failed()) {
+            ::close(fd);
+            fd = -1;
+        }
+        return error;
     }
 
     static int linkTo(const QByteArray &self, const QString &path)
