@@ -18,9 +18,16 @@ const wchar_t *wide(const QString &path)
     return reinterpret_cast<const wchar_t *>(path.utf16());
 }
 
+// Where the last part of a path begins, after either separator; -1 when
+// the path has no folder part.
+qsizetype lastSeparator(const QString &path)
+{
+    return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
 QString folderOf(const QString &path)
 {
-    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype slash = lastSeparator(path);
     if (slash < 0)
         return QStringLiteral(".");
     return slash == 0 ? path.left(1) : path.left(slash);
@@ -136,8 +143,7 @@ bool isDeviceName(QStringView fileName)
 
 QStringView fileNameOf(const QString &path)
 {
-    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return QStringView(path).mid(slash + 1);
+    return QStringView(path).mid(lastSeparator(path) + 1);
 }
 
 // Characters that no Windows file name may hold.  The name is checked here
@@ -147,8 +153,8 @@ bool isValidName(const QString &path)
 {
     if (!QStringView(path).isValidUtf16())
         return false;
-    const qsizetype slash = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    const QStringView fileName = QStringView(path).mid(slash + 1);
+    const qsizetype slash = lastSeparator(path);
+    const QStringView fileName = fileNameOf(path);
     // A drive letter ("C:") is the only colon a path may hold, at its start.
     const QStringView folder = QStringView(path).left(qMax<qsizetype>(slash, 0));
     for (qsizetype i = 0; i < folder.size(); ++i)
