@@ -59,18 +59,28 @@ if(WINDOWS)
         file(REMOVE "${PREFIX}/text.tmp")
         set(${out} "${hex}" PARENT_SCOPE)
     endfunction()
+    # A value of the version data is its key's text, NUL, the padding to a
+    # 32-bit boundary, then the value and its NUL: each key is looked for
+    # with its own value, so that the same text elsewhere in the binary
+    # does not stand in for it.
+    set(keys FileDescription CompanyName LegalCopyright OriginalFilename FileVersion
+             ProductVersion)
+    foreach(key IN LISTS keys)
+        hex_of("${key}" UTF-16LE key_${key})
+    endforeach()
     foreach(entry "tkmmaker.exe=tkmMaker 足し算ドリルの作成"
                   "tkmmaker-cli.exe=tkmMaker 足し算ドリルの作成（コマンドライン）"
                   "tkmmaker-worksheet.dll=tkmMaker 問題用紙と解答の PDF")
         string(REGEX REPLACE "=.*" "" binary "${entry}")
         string(REGEX REPLACE "^[^=]*=" "" description "${entry}")
         file(READ "${PREFIX}/${binary}" bytes HEX)
-        foreach(text "${description}" "Copyright © 2026 tkmMaker developers" "tkmMaker developers"
-                     "${binary}" "${VERSION}")
-            hex_of("${text}" UTF-16LE hex)
-            string(FIND "${bytes}" "${hex}" at)
-            if(at EQUAL -1)
-                message(FATAL_ERROR "${binary}'s version data lacks \"${text}\"")
+        set(values "${description}" "tkmMaker developers" "Copyright © 2026 tkmMaker developers"
+                   "${binary}" "${VERSION}" "${VERSION}")
+        foreach(key value IN ZIP_LISTS keys values)
+            hex_of("${value}" UTF-16LE hex)
+            string(REGEX MATCH "${key_${key}}0000(0000)?${hex}0000" found "${bytes}")
+            if(NOT found)
+                message(FATAL_ERROR "${binary}'s version data lacks ${key} \"${value}\"")
             endif()
         endforeach()
         if(binary MATCHES "exe$")
