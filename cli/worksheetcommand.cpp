@@ -68,16 +68,16 @@ Report WorksheetCommand::save(const QList<Drill> &drills, const CommandLine &com
 Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLine &command) const
 {
     using Parts = SheetOptions::Parts;
-    const QList<std::tuple<QString, Parts, QString>> documents = {
-        {command.pdf, Parts::Both, u" (問題と解答の PDF)"_s},
-        {command.problemsPdf, Parts::Problems, u" (問題の PDF)"_s},
-        {command.answersPdf, Parts::Answers, u" (解答の PDF)"_s},
+    const QList<std::pair<QString, Parts>> documents = {
+        {command.pdf, Parts::Both},
+        {command.problemsPdf, Parts::Problems},
+        {command.answersPdf, Parts::Answers},
     };
     Report report;
-    for (const auto &[pdfName, parts, kind] : documents) {
+    for (const auto &[pdfName, parts] : documents) {
         if (pdfName.isEmpty())
             continue;
-        const QString what = pdfName + kind;
+        const QString what = SheetOptions::pdfNamed(pdfName, parts);
         const auto *module = std::get_if<WorksheetModule>(&m_module);
         if (!module) {
             report.append(Report(Report::NotWritten, ConsoleStream::Error,

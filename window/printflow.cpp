@@ -39,21 +39,6 @@ QString partsNamed(SheetOptions::Parts parts)
     return u"問題用紙と解答"_s;
 }
 
-// The PDF as the command line names it: "sheet.pdf (問題と解答の PDF)".
-QString pdfNamed(const QString &fileName, SheetOptions::Parts parts)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    switch (parts) {
-    case SheetOptions::Parts::Problems:
-        return name + u" (問題の PDF)"_s;
-    case SheetOptions::Parts::Answers:
-        return name + u" (解答の PDF)"_s;
-    case SheetOptions::Parts::Both:
-        break;
-    }
-    return name + u" (問題と解答の PDF)"_s;
-}
-
 } // namespace
 
 PrintFlow::PrintFlow(WindowDialogs &dialogs) : m_dialogs(dialogs) {}
@@ -80,7 +65,8 @@ PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
 PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &worksheet,
                                       const Printable &printable, const QString &fileName) const
 {
-    const QString what = pdfNamed(fileName, worksheet.options().parts);
+    const QString what =
+        SheetOptions::pdfNamed(QFileInfo(fileName).fileName(), worksheet.options().parts);
     OutputFiles files;
     for (const QString &drill : printable.files)
         files.add(u"ドリル"_s, drill);

@@ -57,6 +57,21 @@ struct SheetOptions
         return {};
     }
 
+    // "sheet.pdf (問題と解答の PDF)": a PDF of these parts as the messages of
+    // the command line and of the window name it.
+    static QString pdfNamed(const QString &name, Parts parts)
+    {
+        switch (parts) {
+        case Parts::Problems:
+            return name + QStringLiteral(" (問題の PDF)");
+        case Parts::Answers:
+            return name + QStringLiteral(" (解答の PDF)");
+        case Parts::Both:
+            break;
+        }
+        return name + QStringLiteral(" (問題と解答の PDF)");
+    }
+
     static std::optional<Paper> paperNamed(const QString &name)
     {
         for (Paper paper : papers)
