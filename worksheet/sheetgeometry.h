@@ -39,8 +39,6 @@ public:
 
     SheetGeometry(QSizeF paintSize, int perPage, qsizetype problems, const Metrics &metrics);
 
-    QSizeF paintSize() const { return m_size; }
-
     // The sheet, and the key like it: at least one page, for a drill with no
     // problems too, which says so on it.
     int pages() const { return m_pages; }

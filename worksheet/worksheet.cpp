@@ -498,11 +498,6 @@ const SheetOptions &Worksheet::options() const
     return m->options;
 }
 
-const QList<SheetDrill> &Worksheet::drills() const
-{
-    return m->drills;
-}
-
 QString Worksheet::glyphProblem() const
 {
     // Without any face Qt draws boxes from an engine that says it can draw

@@ -55,7 +55,6 @@ public:
     static QPageLayout pageLayout(SheetOptions::Paper paper);
     QPageLayout pageLayout() const;
     const SheetOptions &options() const;
-    const QList<SheetDrill> &drills() const;
 
     // Why the sheet cannot be made whole, in Japanese: a character of its
     // texts (a drill's name, most likely) for which the face has no glyph,
