@@ -13,16 +13,9 @@
 
 # The DLLs that the programs may import from outside Windows: Qt's and the
 # compiler's runtime (its C++ library, POSIX threads, the stack protector).
-set(provided "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
-foreach(dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(IS_ABSOLUTE "${path}")
-        get_filename_component(path "${path}" REALPATH)
-        get_filename_component(dir "${path}" DIRECTORY)
-        list(APPEND provided "${dir}")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
+tkm_mingw_runtime_folders(runtime_folders)
+set(provided "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" ${runtime_folders})
 # CMake's walk over the imports, run on this side, looks for each DLL under
 # its name in lower case, which the file system here tells apart: it walks a
 # folder of such names (links, or copies where links cannot be made), and the

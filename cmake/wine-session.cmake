@@ -46,16 +46,10 @@ set(TKM_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "The tests' Wine prefi
 file(MAKE_DIRECTORY "${TKM_WINE_SESSION}")
 # The Windows path to the DLLs that the programs import: Qt's and the
 # compiler runtime's, on drive Z:, which is this machine's root.
-set(wine_path "Z:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
-foreach(dll libstdc++-6.dll libwinpthread-1.dll libssp-0.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(IS_ABSOLUTE "${path}")
-        get_filename_component(path "${path}" REALPATH)
-        get_filename_component(dir "${path}" DIRECTORY)
-        string(APPEND wine_path ";Z:${dir}")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
+tkm_mingw_runtime_folders(wine_path)
+list(PREPEND wine_path "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+list(TRANSFORM wine_path PREPEND "Z:")
 find_program(XVFB Xvfb REQUIRED)
 find_program(WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)
 # Wine takes its code page from LANG (932 for ja_JP); Mono and Gecko are
