@@ -8,12 +8,14 @@
 #include "generationrun.h"
 #include "randomsource.h"
 #include "sheetprintdialog.h"
+#include "worksheet.h"
 
 #include "fakewindow.h"
 #include "tempworkdir.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -43,6 +45,22 @@ int inkOf(const QPixmap &pixmap)
     return ink;
 }
 
+// The rows of text and boxes down a page: runs of pixel rows with ink in
+// them, between rows of none.
+int bandsOf(const QImage &image)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 200;
+        bands += ink && !inBand;
+        inBand = ink;
+    }
+    return bands;
+}
+
 } // namespace
 
 class TestSheetPrintDialog : public QObject
@@ -51,6 +69,7 @@ class TestSheetPrintDialog : public QObject
 
 private slots:
     void theChoicesMakeThePagesThePreviewShows();
+    void thePreviewBreaksWhereThePrintDoesAtAnySize();
     void theButtonsSayWhatToDo();
 };
 
@@ -92,6 +111,43 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     QCOMPARE(chosen.perPage, 20);
     QCOMPARE(chosen.paper, SheetOptions::Paper::A3);
     QCOMPARE(chosen.keyForm, SheetOptions::KeyForm::Compact);
+}
+
+void TestSheetPrintDialog::thePreviewBreaksWhereThePrintDoesAtAnySize()
+{
+    // The compact key on A4 has room for a little over 30 rows: a preview
+    // laid out on a paper a per cent too small would show 29.
+    SheetOptions options;
+    options.parts = SheetOptions::Parts::Answers;
+    options.keyForm = SheetOptions::KeyForm::Compact;
+    const QList<SheetDrill> drills = {madeDrill(1000)};
+    const Worksheet worksheet(drills, options);
+    const QSizeF paint = worksheet.paintSize();
+    QImage print((paint * 2).toSize(), QImage::Format_RGB32); // 144 dpi, exactly
+    print.fill(Qt::white);
+    print.setDotsPerMeterX(qRound(144 / 0.0254));
+    print.setDotsPerMeterY(qRound(144 / 0.0254));
+    {
+        QPainter painter(&print);
+        worksheet.paintPage(painter, print, 0);
+    }
+    const int printed = bandsOf(print);
+    QVERIFY(printed > 30);
+
+    SheetPrintDialog dialog(drills, options);
+    dialog.show();
+    auto *preview = dialog.findChild<QLabel *>("preview");
+    const QRectF paper = worksheet.pageLayout().fullRect(QPageLayout::Point);
+    for (int height = 600; height <= 1100; height += 10) {
+        dialog.resize(height * 3 / 2, height);
+        QCoreApplication::processEvents();
+        // The paint rectangle of the shown sheet, inside its margins.
+        const QImage sheet = preview->pixmap().toImage();
+        const double scale = sheet.width() / paper.width();
+        const QRectF inside(worksheet.pageLayout().paintRect(QPageLayout::Point).topLeft() * scale,
+                            paint * scale);
+        QCOMPARE(bandsOf(sheet.copy(inside.toRect().adjusted(1, 1, -1, -1))), printed);
+    }
 }
 
 void TestSheetPrintDialog::theButtonsSayWhatToDo()

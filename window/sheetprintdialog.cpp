@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -185,15 +188,20 @@ void SheetPrintDialog::showPage(int page)
     const QRectF paint = layout.paintRect(QPageLayout::Point);
     const double ratio = devicePixelRatioF();
     const QSize room = m_preview->size().expandedTo(m_preview->minimumSize()) - QSize(8, 8);
-    const double scale =
-        std::min(room.width() / paper.width(), room.height() / paper.height()) * ratio;
+    // A whole number of dots an inch: an image keeps its resolution only as
+    // such, and the sheet lays itself out on the size that resolution gives,
+    // which must be the paper's for the preview to break where the print does.
+    const double dpi = std::max(
+        1.0, std::floor(std::min(room.width() / paper.width(), room.height() / paper.height()) *
+                        ratio * 72));
+    const double scale = dpi / 72;
     QImage sheet((paper.size() * scale).toSize(), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     QImage area((paint.size() * scale).toSize(), QImage::Format_RGB32);
     area.fill(Qt::white);
     // Points of the sheet become pixels of the preview through the image's
     // resolution.
-    const int dotsPerMeter = qRound(scale * 72 / 0.0254);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
     area.setDotsPerMeterX(dotsPerMeter);
     area.setDotsPerMeterY(dotsPerMeter);
     {
