@@ -7,7 +7,7 @@
 // each until then.  How the frame is seen is in firstframe.cpp.  The two take turns, round after
 // round; each figure is a median over the rounds.  Needs an X server:
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" bench_firstframe [--rounds N]
+//   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bench_firstframe [--rounds N]
 
 #include "processbench.h"
 

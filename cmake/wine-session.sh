@@ -47,7 +47,9 @@ case $fixture/$action in
 x_server/start)
     rm -f "$session/display"
     # (Not through setsid, which may fork: the server's own process id.)
-    "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    # -noreset: with no client left, between two programs, a server resets,
+    # and a program that connects meanwhile is refused.
+    "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$session/display.fd" </dev/null >"$log" 2>&1 &
     echo $! >"$session/x_server.pid"
     wait_for 100 test -s "$session/display.fd" || { echo "Xvfb did not start" >&2; exit 1; }
