@@ -73,4 +73,7 @@ foreach(fixture x_server wine_server wine_desktop)
                          FIXTURES_REQUIRED "${needs}")
     set(needs ${fixture})
 endforeach()
+# A prefix made from nothing on a busy machine: Wine's first start, waited
+# for until its server has ended, and made once more if that server crashed.
+set_tests_properties(wine_server_start PROPERTIES TIMEOUT 1200)
 

@@ -29,8 +29,11 @@ prefix_processes() {
         done
     done
 }
+# Ended by its server, which writes its registry out as it ends; what is
+# left after half a minute, by force.
 end_prefix_processes() {
     "$WINESERVER" -k 2>/dev/null || true
+    timeout 30 "$WINESERVER" -w 2>/dev/null || true
     prefix_processes | xargs -r kill -9 2>/dev/null || true
 }
 wait_for() { # tenths of a second, then a command that succeeds when done
@@ -41,6 +44,93 @@ wait_for() { # tenths of a second, then a command that succeeds when done
         [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
+}
+
+failed() { # what failed: the fixture fails, and shows its log
+    echo "wine-session.sh: $*; its log ($log):" >&2
+    cat "$log" >&2
+    end_prefix_processes
+    exit 1
+}
+
+# A prefix made from nothing.  Wine's server holds the registry in memory and
+# writes it out when it ends: a server that ends early or is ended leaves a
+# system.reg without what the first start set (PATH, PATHEXT, windir).  So
+# the prefix is made by a server of its own, which ends by itself after the
+# first start, and is waited for; and what must be on disk is looked for
+# there.  A first start that Wine's server does not survive is made again,
+# once, from nothing.
+make_prefix() {
+    local attempt
+    for attempt in 1 2; do
+        end_prefix_processes
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        echo "Making the prefix $WINEPREFIX (attempt $attempt)" >>"$log"
+        if (cd / && timeout 300 "$WINE" wineboot -i </dev/null >>"$log" 2>&1) &&
+            (cd / && timeout 120 "$WINESERVER" -w </dev/null >>"$log" 2>&1) &&
+            registry_written; then
+            return 0
+        fi
+        echo "The first start of the prefix did not finish (wineboot, or its server, ended early)" >>"$log"
+    done
+    return 1
+}
+registry_written() {
+    local section='^\[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\\\\Environment\]'
+    sed -n "/$section/,/^\[/p" "$WINEPREFIX/system.reg" 2>/dev/null |
+        grep -q '^"PATHEXT"=' || {
+        echo "system.reg has no PATHEXT in the Environment key" >>"$log"
+        return 1
+    }
+}
+# The prefix's server on its own (persistent: it lives between the tests),
+# and Wine's own services, started here rather than by the first test.
+start_server() {
+    (cd / && setsid "$WINESERVER" -p </dev/null >>"$log" 2>&1)
+    "$WINE" cmd /c exit </dev/null >>"$log" 2>&1
+}
+win() { "$WINE" "$@" </dev/null 2>>"$log" | tr -d '\r'; }
+environment_key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+registry_value() { # key, value: its data
+    win reg query "$1" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+# The console's code page, as cmd's chcp finds it in a console (a terminal
+# made by script(1)), as the console tests run.
+console_page() {
+    timeout 120 script -qec "$(printf '%q ' "$WINE") cmd /c chcp" /dev/null </dev/null 2>>"$log" |
+        tr -d '\r' | sed -n 's/.*[^0-9]\([0-9][0-9]*\)$/\1/p'
+}
+# What the tests rely on, the first found missing on standard output.
+prefix_lacks() {
+    local value
+    for value in PATH PATHEXT windir; do
+        [ -n "$(registry_value "$environment_key" "$value")" ] || {
+            echo "$value in $environment_key"
+            return 1
+        }
+    done
+    [ "$(console_page)" = 932 ] || {
+        echo "a console with code page 932 where cmd finds chcp (it showed \"$(console_page)\")"
+        return 1
+    }
+    # Wine takes the locale from LANG, and falls back to English without a
+    # word when the system has not generated it.
+    locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' || {
+        echo "the ja_JP.UTF-8 locale of this system"
+        return 1
+    }
+    [ "$(registry_value 'HKCU\Control Panel\International' LocaleName)" = ja-JP ] || {
+        echo "the Japanese locale (LocaleName ja-JP)"
+        return 1
+    }
+    [ "$(registry_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)" = 932 ] || {
+        echo "the Japanese code page (ACP 932)"
+        return 1
+    }
+}
+prefix_has() {
+    echo "PATH, PATHEXT, windir; chcp in a console: $(console_page); LocaleName $(registry_value 'HKCU\Control Panel\International' LocaleName); ACP $(registry_value 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' ACP)"
 }
 
 case $fixture/$action in
@@ -66,17 +156,28 @@ wine_server/start)
     # A server of this prefix left behind, and the programs of one that died.
     end_prefix_processes
     rm -f "$session/server"
-    mkdir -p "$WINEPREFIX"
-    (cd / && setsid "$WINESERVER" -p </dev/null >"$log" 2>&1)
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$WINE" wineboot -i </dev/null >>"$log" 2>&1
+    : >"$log"
+    if [ -d "$WINEPREFIX" ]; then
+        start_server
+        if ! missing=$(prefix_lacks); then
+            echo "The prefix $WINEPREFIX lacks $missing: it is made again" | tee -a "$log"
+            end_prefix_processes
+            make_prefix || failed "Wine could not make the prefix $WINEPREFIX"
+            start_server
+        fi
+    else
+        make_prefix || failed "Wine could not make the prefix $WINEPREFIX"
+        start_server
     fi
-    # Wine's own services, started here rather than by the first test.
-    "$WINE" cmd /c exit </dev/null >>"$log" 2>&1
+    if missing=$(prefix_lacks); then
+        echo "The prefix is whole: $(prefix_has)"
+    else
+        failed "the prefix that Wine made lacks $missing"
+    fi
     server=$(prefix_processes | while read -r pid; do
         case $(readlink "/proc/$pid/exe") in */wineserver*) echo "$pid" ;; esac
     done | head -n 1)
-    [ -n "$server" ] || { echo "Wine's server did not start" >&2; exit 1; }
+    [ -n "$server" ] || failed "Wine's server did not start"
     echo "$server" >"$session/server"
     echo "Wine's server: process $server"
     ;;
