@@ -82,6 +82,20 @@ if sys.argv[1:] == ["--name-committed"]:
     wait_for("the name committed by the input method", committed)
     print(committed())
     sys.exit(0)
+if sys.argv[1:2] == ["--box-holds"] and len(sys.argv) == 4:
+    # For the keys typed as real keys: waits until the box of that place in
+    # the tab order (0 the name) holds the text, so that the next key goes
+    # in only after the window has taken these.
+    box = [n for n in descendants(window) if n.getRole() == pyatspi.ROLE_TEXT][int(sys.argv[2])]
+    wait_for("%r in box %s, which holds %r" % (sys.argv[3], sys.argv[2], box.queryText().getText(0, -1)),
+             lambda: box.queryText().getText(0, -1) == sys.argv[3])
+    sys.exit(0)
+if sys.argv[1:] == ["--status"]:
+    # What the status area shows, for a check that failed to say.
+    for node in descendants(window):
+        if node.getRole() == pyatspi.ROLE_STATUS_BAR:
+            print(node.name or "(nothing)")
+    sys.exit(0)
 # Qt's Window role, which AT-SPI calls a frame: a top-level window with a title
 # (a plain top-level widget of Qt is a filler).
 if window.getRole() != pyatspi.ROLE_FRAME:
