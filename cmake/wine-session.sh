@@ -142,7 +142,7 @@ x_server/start)
     "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$session/display.fd" </dev/null >"$log" 2>&1 &
     echo $! >"$session/x_server.pid"
-    wait_for 100 test -s "$session/display.fd" || { echo "Xvfb did not start" >&2; exit 1; }
+    wait_for 600 test -s "$session/display.fd" || failed "Xvfb did not start"
     echo ":$(cat "$session/display.fd")" >"$session/display"
     echo "X server $(cat "$session/display")"
     ;;
@@ -199,7 +199,7 @@ wine_desktop/start)
         done
         return 1
     }
-    wait_for 300 desktop_runs || { echo "Wine's desktop did not start" >&2; exit 1; }
+    wait_for 900 desktop_runs || failed "Wine's desktop did not start"
     ;;
 wine_desktop/stop)
     kill "$(cat "$session/wine_desktop.pid")" 2>/dev/null || true
