@@ -29,6 +29,11 @@ prefix_processes() {
         done
     done
 }
+prefix_server() {
+    prefix_processes | while read -r pid; do
+        case $(readlink "/proc/$pid/exe") in */wineserver*) echo "$pid" ;; esac
+    done | head -n 1
+}
 # Ended by its server, which writes its registry out as it ends; what is
 # left after half a minute, by force.
 end_prefix_processes() {
@@ -67,14 +72,37 @@ make_prefix() {
         rm -rf "$WINEPREFIX"
         mkdir -p "$WINEPREFIX"
         echo "Making the prefix $WINEPREFIX (attempt $attempt)" >>"$log"
-        if (cd / && timeout 300 "$WINE" wineboot -i </dev/null >>"$log" 2>&1) &&
-            (cd / && timeout 120 "$WINESERVER" -w </dev/null >>"$log" 2>&1) &&
+        if first_start && (cd / && timeout 120 "$WINESERVER" -w </dev/null >>"$log" 2>&1) &&
             registry_written; then
             return 0
         fi
         echo "The first start of the prefix did not finish (wineboot, or its server, ended early)" >>"$log"
     done
     return 1
+}
+# wineboot -i, with the server it starts: a program whose server has ended
+# waits for it forever, so the server's end before the boot's is its crash.
+first_start() {
+    (cd / && exec "$WINE" wineboot -i </dev/null >>"$log" 2>&1) &
+    local boot=$! server="" tenths=3000
+    while kill -0 "$boot" 2>/dev/null; do
+        if [ -z "$server" ]; then
+            server=$(prefix_server)
+        elif ! kill -0 "$server" 2>/dev/null; then
+            echo "Wine's server (process $server) ended during the first start" >>"$log"
+            break
+        fi
+        tenths=$((tenths - 5))
+        [ "$tenths" -gt 0 ] || { echo "The first start took over 5 minutes" >>"$log"; break; }
+        sleep 0.5
+    done
+    if kill -0 "$boot" 2>/dev/null; then
+        kill -9 "$boot" 2>/dev/null
+        wait "$boot" 2>/dev/null
+        end_prefix_processes
+        return 1
+    fi
+    wait "$boot"
 }
 registry_written() {
     local section='^\[System\\\\CurrentControlSet\\\\Control\\\\Session Manager\\\\Environment\]'
@@ -157,7 +185,7 @@ wine_server/start)
     end_prefix_processes
     rm -f "$session/server"
     : >"$log"
-    if [ -d "$WINEPREFIX" ]; then
+    if [ -f "$WINEPREFIX/system.reg" ]; then
         start_server
         if ! missing=$(prefix_lacks); then
             echo "The prefix $WINEPREFIX lacks $missing: it is made again" | tee -a "$log"
@@ -174,9 +202,7 @@ wine_server/start)
     else
         failed "the prefix that Wine made lacks $missing"
     fi
-    server=$(prefix_processes | while read -r pid; do
-        case $(readlink "/proc/$pid/exe") in */wineserver*) echo "$pid" ;; esac
-    done | head -n 1)
+    server=$(prefix_server)
     [ -n "$server" ] || failed "Wine's server did not start"
     echo "$server" >"$session/server"
     echo "Wine's server: process $server"
