@@ -316,8 +316,9 @@ public:
         ::closedir(entries);
     }
 
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
+        const QString &folder = target.folder;
         path.clear();
 #ifdef O_TMPFILE
         if (m_unnamed && ::access("/proc/self/fd", X_OK) == 0) {

@@ -311,7 +311,7 @@ public:
     void removeAbandoned(const QString &folder) override
     {
         WIN32_FIND_DATAW found;
-        const QString pattern = folder + QStringLiteral("\\.tkm-*");
+        const QString pattern = folder + QStringLiteral("\\.~tkm-*");
         const HANDLE search = FindFirstFileW(wide(pattern), &found);
         if (search == INVALID_HANDLE_VALUE)
             return;
@@ -330,8 +330,9 @@ public:
         FindClose(search);
     }
 
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
+        const QString &folder = target.folder;
         for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
             path = temporaryPath(folder);
             const InterruptCleanup::Hold hold;

@@ -44,8 +44,7 @@ bool SafeFile::open()
     m_fileSystem.removeAbandoned(m_target.folder);
     if (m_target.inPlace != FileSystem::InPlace::No)
         return openInPlace(m_target.inPlace);
-    const FileError error =
-        m_fileSystem.createTemporary(m_target.folder, m_handle, m_temporaryPath);
+    const FileError error = m_fileSystem.createTemporary(m_target, m_handle, m_temporaryPath);
     if (error.problem == FileProblem::NoPermission && m_target.exists)
         return openInPlace(FileSystem::InPlace::FolderNotWritable);
     if (error.failed())

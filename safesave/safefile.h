@@ -54,8 +54,8 @@ struct SaveResult
 //     nothing but in the instant between that link and the rename.  The
 //     folder is synced after the rename.
 //   Other POSIX systems, and Linux on a file system without unnamed files
-//     (FAT, or where /proc is missing): a named file (".tkm-" and eight
-//     letters), locked (flock) from its making until it is in place; a later
+//     (FAT, or where /proc is missing): a named file (".~tkm-", twelve
+//     letters and ".tmp"), locked (flock) from its making until it is in place; a later
 //     save in the folder removes those that are the user's, have one name and
 //     whose lock is free, as the lock dies with the process that held it.
 //     That also takes away what the Linux instant above left.

@@ -458,22 +458,23 @@ TEST_F(PosixFaultTest, AnInterruptionWaitsUntilAFileWrittenOverInPlaceIsWhole)
 TEST_F(PosixFaultTest, ASaveTakesAwayOnlyTheTemporaryFilesThatNoLiveSaveHolds)
 {
     // Left by a killed save: named as a temporary file, the user's, unlocked.
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-killed01"_s, "half a drill"));
+    ASSERT_TRUE(TempWorkDir::write(u".~tkm-killed000001.tmp"_s, "half a drill"));
     // A live save's, in another process: locked.
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-livesave"_s, "a drill being written"));
-    const int live = ::open(".tkm-livesave", O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(TempWorkDir::write(u".~tkm-livesave0001.tmp"_s, "a drill being written"));
+    const int live = ::open(".~tkm-livesave0001.tmp", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
     // Not of the save's making: another name, other names, another user's.
     ASSERT_TRUE(TempWorkDir::write(u".tkm-notes"_s, "the teacher's notes"));
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-linked01"_s, "the teacher's notes"));
-    ASSERT_EQ(::link(".tkm-linked01", "notes.txt"), 0);
+    ASSERT_TRUE(TempWorkDir::write(u".~tkm-linked000001.tmp"_s, "the teacher's notes"));
+    ASSERT_EQ(::link(".~tkm-linked000001.tmp", "notes.txt"), 0);
     if (ChildProcess::isRoot()) {
-        ASSERT_TRUE(TempWorkDir::write(u".tkm-nobodys1"_s, "nobody's drill"));
-        ASSERT_EQ(::chown(".tkm-nobodys1", ChildProcess::unprivilegedUser(), gid_t(-1)), 0);
+        ASSERT_TRUE(TempWorkDir::write(u".~tkm-nobodys00001.tmp"_s, "nobody's drill"));
+        ASSERT_EQ(::chown(".~tkm-nobodys00001.tmp", ChildProcess::unprivilegedUser(), gid_t(-1)),
+                  0);
     }
     QStringList expected = TempWorkDir::entries();
-    expected.removeOne(u".tkm-killed01"_s);
+    expected.removeOne(u".~tkm-killed000001.tmp"_s);
     expected << u"drill1.tkm"_s;
     expected.sort();
 

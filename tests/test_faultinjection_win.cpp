@@ -111,19 +111,20 @@ TEST(WindowsFaults, ASaveTakesAwayOnlyTheTemporaryFilesThatNothingHolds)
         return file;
     };
     const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
-    CloseHandle(leave(u".tkm-killed01"_s, marks, 5));
-    CloseHandle(leave(u".tkm-justnow1"_s, marks, 0)); // its save may be about to rename it
-    const HANDLE live = leave(u".tkm-livesave"_s, marks, 5);
-    CloseHandle(leave(u".tkm-visible1"_s, FILE_ATTRIBUTE_NORMAL, 5)); // not made by a save
+    CloseHandle(leave(u".~tkm-killed000001.tmp"_s, marks, 5));
+    CloseHandle(leave(u".~tkm-justnow00001.tmp"_s, marks, 0)); // its save may be about to rename it
+    const HANDLE live = leave(u".~tkm-livesave0001.tmp"_s, marks, 5);
+    CloseHandle(leave(u".~tkm-visible00001.tmp"_s, FILE_ATTRIBUTE_NORMAL, 5)); // not made by a save
     CloseHandle(leave(u".tkm-notes"_s, marks, 5));
 
     // Wine shows every name that begins with a dot as hidden.
-    const bool visible = !(GetFileAttributesW(L".tkm-visible1") & FILE_ATTRIBUTE_HIDDEN);
+    const bool visible = !(GetFileAttributesW(L".~tkm-visible00001.tmp") & FILE_ATTRIBUTE_HIDDEN);
 
     ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "the new drill").failure, std::nullopt);
-    QStringList kept = {u".tkm-justnow1"_s, u".tkm-livesave"_s, u".tkm-notes"_s, u"drill1.tkm"_s};
+    QStringList kept = {u".tkm-notes"_s, u".~tkm-justnow00001.tmp"_s, u".~tkm-livesave0001.tmp"_s,
+                        u"drill1.tkm"_s};
     if (visible)
-        kept.insert(3, u".tkm-visible1"_s);
+        kept.insert(3, u".~tkm-visible00001.tmp"_s);
     EXPECT_EQ(TempWorkDir::entries(), kept);
     CloseHandle(live);
 }
