@@ -66,7 +66,7 @@ QList<PlannedDrill> plannedDrills(const CommandLine &command)
 OutputFiles filesOf(const CommandLine &command, const QList<PlannedDrill> &drills)
 {
     OutputFiles files;
-    files.add(QStringLiteral("読み込むドリル"), command.fromDrill);
+    files.add(QStringLiteral("読み込むドリル"), command.fromDrill, OutputFiles::Use::Read);
     for (const PlannedDrill &drill : drills)
         files.add(QStringLiteral("ドリル"), drill.name + u".tkm");
     files.add(QStringLiteral("PDF"), command.pdf);

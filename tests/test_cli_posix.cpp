@@ -18,7 +18,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +89,8 @@ private slots:
     void withoutItsModuleTheCommandSaysSo();
     void aLinkOntoTheDrillIsTheDrill_data();
     void aLinkOntoTheDrillIsTheDrill();
+    void aNameTheSystemLeadsOntoTheDrillIsTheDrill_data();
+    void aNameTheSystemLeadsOntoTheDrillIsTheDrill();
     void tooFewFileDescriptorsAreRefused();
     void qtGetsARuntimeFolderOfTheRunsOwn();
     void withoutAJapaneseFaceNoSheetIsMade();
@@ -312,6 +316,68 @@ void TestCliPosix::aLinkOntoTheDrillIsTheDrill()
     QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
     QCOMPARE(TempWorkDir::read(u"d.tkm"_s), oldDrill);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"link.pdf"_s, u"there"_s}));
+}
+
+void TestCliPosix::aNameTheSystemLeadsOntoTheDrillIsTheDrill_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason"); // empty: the files are two
+    const QString same = u"は同じファイルです。別々のファイルを指定してください。"_s;
+    // x/lnk leads to y/z, so x/lnk/.. is y, not x.
+    QTest::newRow("a linked folder and .., to a new drill")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../d.tkm"_s, u"y/d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「y/d.tkm」と PDF「x/lnk/../d.tkm」"_s + same;
+    QTest::newRow("a linked folder and .., to the drill read")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../old.tkm"_s, u"--from"_s, u"y/old.tkm"_s}
+        << u"読み込むドリル「y/old.tkm」と PDF「x/lnk/../old.tkm」"_s + same;
+    QTest::newRow("a linked folder and .., to another name")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../d.pdf"_s, u"y/d"_s, u"3"_s, u"9"_s}
+        << QString();
+    QTest::newRow("a bind mount, two new names")
+        << true << QStringList{u"--pdf"_s, u"m/new.tkm"_s, u"y/new"_s, u"3"_s, u"9"_s}
+        << u"ドリル「y/new.tkm」と PDF「m/new.tkm」"_s + same;
+    QTest::newRow("a bind mount, another name")
+        << true << QStringList{u"--pdf"_s, u"m/new.pdf"_s, u"y/new"_s, u"3"_s, u"9"_s} << QString();
+}
+
+void TestCliPosix::aNameTheSystemLeadsOntoTheDrillIsTheDrill()
+{
+    QFETCH(bool, bound);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(u"x"_s) && QDir().mkpath(u"y/z"_s) && QDir().mkpath(u"m"_s));
+    QVERIFY(::symlink("../y/z", "x/lnk") == 0);
+    QVERIFY(TempWorkDir::write(u"y/old.tkm"_s, oldDrill));
+    // Taken away before the work folder is, which would otherwise empty y twice.
+    struct Mount
+    {
+        bool made = ::mount("y", "m", nullptr, MS_BIND, nullptr) == 0;
+        ~Mount()
+        {
+            if (made)
+                ::umount2("m", MNT_DETACH);
+        }
+    };
+    std::optional<Mount> mount;
+    if (bound) {
+        mount.emplace();
+        if (!mount->made)
+            QSKIP("no bind mount may be made here");
+    }
+    const QStringList before = TempWorkDir::entries(u"y"_s);
+
+    const Result result = run(cli, arguments);
+    if (reason.isEmpty()) {
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(TempWorkDir::read(arguments[1]).startsWith("%PDF-"));
+        QVERIFY(TempWorkDir::read(arguments[2] + u".tkm"_s).startsWith("&\r\n"));
+        return;
+    }
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
+    QCOMPARE(TempWorkDir::entries(u"y"_s), before);
+    QCOMPARE(TempWorkDir::read(u"y/old.tkm"_s), oldDrill);
 }
 
 void TestCliPosix::tooFewFileDescriptorsAreRefused()

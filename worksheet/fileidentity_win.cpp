@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-std::optional<std::pair<quint64, quint64>> FileIdentity::of(const QString &path)
+std::optional<FileIdentity::Identity> FileIdentity::of(const QString &path)
 {
     // No access is asked for: the identity of a file that is open elsewhere,
     // or that may not be read, is known all the same.
@@ -22,8 +22,9 @@ std::optional<std::pair<quint64, quint64>> FileIdentity::of(const QString &path)
     ::CloseHandle(file);
     if (!known)
         return std::nullopt;
-    return std::pair{quint64(information.dwVolumeSerialNumber),
-                     quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+    return Identity{quint64(information.dwVolumeSerialNumber),
+                    quint64(information.nFileIndexHigh) << 32 | information.nFileIndexLow,
+                    {}};
 }
 
 Qt::CaseSensitivity FileIdentity::nameCase()
