@@ -30,10 +30,13 @@ enum class FileProblem {
     FileTooLarge,
     NameTooLong,
     InvalidName,
-    DeviceName,  // a name that Windows keeps for a device (CON, COM1, CONIN$ …)
-    InUse,       // another program holds the file
-    DeviceError, // the disk failed to keep what was written
-    Changed,     // read back, the file is not what was written
+    DeviceName,        // a name that Windows keeps for a device (CON, COM1, CONIN$ …)
+    InUse,             // another program holds the file
+    DeviceError,       // the disk failed to keep what was written
+    OldFileUnreadable, // the disk failed to give back the old file's bytes
+    OldFileTooLarge,   // too large to be kept in memory while it is written over
+    OutOfMemory,
+    Changed, // read back, the file is not what was written
     Other,
 };
 

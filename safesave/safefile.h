@@ -24,15 +24,16 @@ struct SaveFailure
 struct SaveResult
 {
     std::optional<SaveFailure> failure;
-    QString inPlace; // written over the old file rather than replacing it: why
-    QString warning; // written, but it may not survive a power cut
+    QString inPlace;  // written over the old file rather than replacing it: why
+    QString noBackup; // written over it with no copy of the old bytes beside it
+    QString warning;  // written, but it may not survive a power cut
 
     // After a save that worked, the lines to show, in Japanese: none for a
     // plain replace.
     QStringList notes() const
     {
         QStringList lines;
-        for (const QString &line : {inPlace, warning})
+        for (const QString &line : {inPlace, noBackup, warning})
             if (!line.isEmpty())
                 lines << line;
         return lines;
@@ -120,6 +121,8 @@ public:
 private:
     bool openInPlace(FileSystem::InPlace why);
     bool commitInPlace();
+    FileError readWhole(QByteArray &bytes);
+    FileError readOld(QByteArray &bytes);
     bool fail(const FileError &error, bool oldFileKept = true, const QString &backup = {});
     void discard();
 
