@@ -133,14 +133,16 @@ bool SafeFile::commitInPlace()
             m_fileSystem.remove(backup);
         return fail(error, restored, restored ? QString() : backup);
     }
-    m_open = false;
-    if (m_fileSystem.close(m_handle).failed())
-        m_result.warning = mayBeLost;
+    // The backup goes while the file is still held: the next save's own
+    // NAME~ may follow the moment it is let go.
     if (!backup.isEmpty())
         m_fileSystem.remove(backup);
     else
         m_result.noBackup =
             QStringLiteral("上書きする間の控え「%1~」を残せませんでした。").arg(m_target.path);
+    m_open = false;
+    if (m_fileSystem.close(m_handle).failed())
+        m_result.warning = mayBeLost;
     m_result.inPlace = inPlaceNote(m_inPlace);
     return true;
 }
