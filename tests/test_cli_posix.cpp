@@ -18,12 +18,15 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +94,7 @@ private slots:
     void aLinkOntoTheDrillIsTheDrill();
     void aNameTheSystemLeadsOntoTheDrillIsTheDrill_data();
     void aNameTheSystemLeadsOntoTheDrillIsTheDrill();
+    void savesInPlaceAtOnceLeaveOneWholeDrill();
     void tooFewFileDescriptorsAreRefused();
     void qtGetsARuntimeFolderOfTheRunsOwn();
     void withoutAJapaneseFaceNoSheetIsMade();
@@ -378,6 +382,79 @@ void TestCliPosix::aNameTheSystemLeadsOntoTheDrillIsTheDrill()
     QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
     QCOMPARE(TempWorkDir::entries(u"y"_s), before);
     QCOMPARE(TempWorkDir::read(u"y/old.tkm"_s), oldDrill);
+}
+
+void TestCliPosix::savesInPlaceAtOnceLeaveOneWholeDrill()
+{
+    // Forty teachers save one drill at once over a file that a rename would
+    // take from its owner: another user's, in a class folder that everyone
+    // may write, with the sticky bit (as root; as a user, a file with a
+    // second name, which is written over in place as well).
+    constexpr int writers = 40;
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool asOthers = ::geteuid() == 0 && nobody;
+    QVERIFY(QDir().mkdir(u"class"_s));
+    QVERIFY(TempWorkDir::write(u"class/d.tkm"_s, oldDrill));
+    QStringList left = {u"d.tkm"_s};
+    QString inPlace = u"所有者とグループを保つため、前のファイルに上書きしました。"_s;
+    if (asOthers) {
+        QVERIFY(::chown(".", nobody->pw_uid, nobody->pw_gid) == 0);
+        QVERIFY(::chmod("class", 01777) == 0 && ::chmod("class/d.tkm", 0666) == 0);
+    } else {
+        QVERIFY(::link("class/d.tkm", "class/other.tkm") == 0);
+        left << u"other.tkm"_s;
+        inPlace =
+            u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s;
+    }
+    // Each one's drill, as it would be alone.
+    QList<QByteArray> drills;
+    for (int seed = 1; seed <= writers; ++seed) {
+        QCOMPARE(
+            run(cli, {u"--seed"_s, QString::number(seed), u"alone"_s, u"300"_s, u"9"_s}).exitCode,
+            0);
+        drills << TempWorkDir::read(u"alone.tkm"_s);
+    }
+    QVERIFY(QFile::remove(u"alone.tkm"_s));
+
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int seed = 1; seed <= writers; ++seed) {
+        auto &process = running.emplace_back(std::make_unique<QProcess>());
+        if (asOthers)
+            process->setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(3);
+            });
+        process->start(cli, {u"--seed"_s, QString::number(seed), u"class/d"_s, u"300"_s, u"9"_s});
+    }
+    int saved = 0;
+    bool lastIsOneSaved = false;
+    const QByteArray last = [&] {
+        for (auto &process : running)
+            process->waitForFinished(60000);
+        return TempWorkDir::read(u"class/d.tkm"_s);
+    }();
+    for (int i = 0; i < writers; ++i) {
+        QProcess &process = *running[size_t(i)];
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        if (process.exitCode() == 0) {
+            QCOMPARE(out, u"class/d.tkm (300題)を作成しました。\n"_s);
+            QCOMPARE(err, inPlace + u'\n');
+            ++saved;
+            lastIsOneSaved = lastIsOneSaved || last == drills[i];
+        } else {
+            // Held by the others for longer than it waits.
+            QCOMPARE(process.exitCode(), 1);
+            QCOMPARE(out, QString());
+            QCOMPARE(err, u"class/d.tkm (300題)を作成できませんでした。\n"
+                          u"ファイルがほかのプログラムで使われています。\n"
+                          u"前のファイルはそのまま残っています。\n"_s);
+        }
+    }
+    QVERIFY(saved > 0);
+    QVERIFY2(lastIsOneSaved, "the drill is not the whole drill of a save that said it wrote it");
+    QCOMPARE(TempWorkDir::entries(u"class"_s), left);
 }
 
 void TestCliPosix::tooFewFileDescriptorsAreRefused()

@@ -457,6 +457,49 @@ TEST_F(PosixFaultTest, AnInterruptionWaitsUntilAFileWrittenOverInPlaceIsWhole)
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
 }
 
+TEST_F(PosixFaultTest, ABackupStaysTrue)
+{
+    // A save in place killed while it wrote over the file leaves its NAME~.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                ::raise(SIGKILL);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        return "not killed";
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), oldDrill);
+
+    // The next save replaces it with its own, whole, and takes that away.
+    const auto saveInPlace = [](const QByteArray &bytes) {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        return SafeFile::save(u"drill1.tkm"_s, bytes, disk);
+    };
+    const QStringList inPlace = {
+        u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s};
+    SaveResult saved = saveInPlace("a second drill\r\n");
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(saved.notes(), inPlace);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+
+    // A NAME~ of the teacher's own stays as it is, and the save says it had none.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm~"_s, "the teacher's copy"));
+    saved = saveInPlace("a third drill\r\n");
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(saved.notes(),
+              inPlace + QStringList{u"上書きする間の控え「drill1.tkm~」を残せませんでした。"_s});
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
+    EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "a third drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
+}
+
 // What the system gives a file it makes: its mode and its access control list.
 QByteArray madeAs(const char *path)
 {
