@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -168,5 +169,12 @@ int main(int argc, char *argv[])
     case CommandLine::Action::SheetOfDrillFile:
         break;
     }
-    return carryOut(command, argc, argv).print();
+    try {
+        return carryOut(command, argc, argv).print();
+    } catch (const std::bad_alloc &) {
+        // Whatever was saved was saved whole; what was not, was not begun.
+        return Report(Report::NotWritten, ConsoleStream::Error,
+                      {QStringLiteral("tkmmaker-cli: メモリが足りないため、途中で終了しました。")})
+            .print();
+    }
 }

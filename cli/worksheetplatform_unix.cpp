@@ -40,14 +40,15 @@ constexpr int descriptorsNeeded = 8;
 
 QStringList WorksheetPlatform::moduleCandidates()
 {
-    const QString name = u"tkmmaker-worksheet"_s;
-    // Beside the command in the build tree, where it is installed otherwise;
-    // the loader's own search last, where /proc is not (macOS).
+    // Beside the command in the build tree, where it is installed otherwise,
+    // and nowhere else: the loader's own search would take a file of that
+    // name from LD_LIBRARY_PATH, whose empty element is the current folder.
+    // Where /proc is not (macOS), none.
+    const QString name = u"tkmmaker-worksheet.so"_s;
     const QString bin = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
     if (bin.isEmpty())
-        return {name};
-    return {bin + u'/' + name, bin + QStringLiteral("/" TKM_WORKSHEET_MODULE_FROM_BIN "/") + name,
-            name};
+        return {};
+    return {bin + u'/' + name, bin + QStringLiteral("/" TKM_WORKSHEET_MODULE_FROM_BIN "/") + name};
 }
 
 QString WorksheetPlatform::whyQtCannotStart()

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,6 +91,7 @@ private slots:
     void aNamedPipeIsRefusedWithoutWaitingOnIt();
     void aPdfNeedsNoDisplayAndADrillNothingOfQtGui();
     void withoutItsModuleTheCommandSaysSo();
+    void tooLittleMemoryIsSaid();
     void aLinkOntoTheDrillIsTheDrill_data();
     void aLinkOntoTheDrillIsTheDrill();
     void aNameTheSystemLeadsOntoTheDrillIsTheDrill_data();
@@ -271,20 +273,67 @@ void TestCliPosix::aPdfNeedsNoDisplayAndADrillNothingOfQtGui()
 
 void TestCliPosix::withoutItsModuleTheCommandSaysSo()
 {
-    // The command alone, as a broken installation would leave it.
-    const QString alone = u"tkmmaker-cli"_s;
-    QVERIFY(QFile::copy(QStringLiteral(TKM_CLI_PATH), alone));
-    QProcess process;
-    process.start(u"./"_s + alone, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             u"drill.tkm (3題)を作成しました。\n"_s);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             u"sheet.pdf (問題と解答の PDF)を作成できませんでした。\n"
-             u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
-             u"tkmMaker をインストールし直してください。\n"_s);
-    QVERIFY(!QFile::exists(u"sheet.pdf"_s));
+    // The command alone, as a broken installation would leave it, run where
+    // a module of that name lies, which the loader's own search would take:
+    // an empty element of LD_LIBRARY_PATH is the current folder.
+    QVERIFY(QDir().mkdir(u"bin"_s));
+    QVERIFY(QFile::copy(QStringLiteral(TKM_CLI_PATH), u"bin/tkmmaker-cli"_s));
+    const QString module =
+        QFileInfo(QStringLiteral(TKM_CLI_PATH)).absolutePath() + u"/tkmmaker-worksheet.so"_s;
+    QVERIFY(QFile::copy(module, u"tkmmaker-worksheet.so"_s));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_LIBRARY_PATH"_s, environment.value(u"LD_LIBRARY_PATH"_s) + u":"_s);
+    const QStringList before = TempWorkDir::entries();
+
+    const Result result =
+        run(u"bin/tkmmaker-cli"_s, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {},
+            environment);
+    // Said before anything is written.
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
+                         u"tkmMaker をインストールし直してください。\n"
+                         u"ファイルは作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), before);
+}
+
+void TestCliPosix::tooLittleMemoryIsSaid()
+{
+    // Address space limits from too little for the program's libraries to
+    // more than the sheet needs: at each, the run ends by itself, says in
+    // Japanese what it did, and what it wrote is whole.
+    const QStringList arguments = {u"--seed"_s, u"6"_s,  u"--pdf"_s, u"s.pdf"_s,
+                                   u"d"_s,      u"10"_s, u"9"_s};
+    QCOMPARE(run(cli, arguments).exitCode, 0);
+    const QByteArray drill = TempWorkDir::read(u"d.tkm"_s);
+    int made = 0;
+    for (rlim_t kilobytes = 40000; kilobytes <= 240000; kilobytes += 10000) {
+        QVERIFY(QFile::remove(u"d.tkm"_s) || !QFile::exists(u"d.tkm"_s));
+        QVERIFY(QFile::remove(u"s.pdf"_s) || !QFile::exists(u"s.pdf"_s));
+        const Result result = run(cli, arguments, [kilobytes] {
+            const rlimit space{kilobytes * 1024, kilobytes * 1024};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        const QByteArray trace = QByteArray::number(quint64(kilobytes)) +
+                                 " KB: " + result.out.toUtf8() + result.err.toUtf8();
+        QVERIFY2(result.exited, trace.constData());
+        if (result.exitCode == 127) { // the loader, before the program
+            QVERIFY2(result.err.contains(u"error while loading shared libraries"_s),
+                     trace.constData());
+            continue;
+        }
+        QVERIFY2(result.exitCode == 0 || result.exitCode == 1, trace.constData());
+        if (result.exitCode == 1)
+            QVERIFY2(result.err.contains(u"メモリが足りない"_s), trace.constData());
+        const bool drillSaid = result.out.contains(u"d.tkm (10題)を作成しました。"_s);
+        QCOMPARE(QFile::exists(u"d.tkm"_s), drillSaid);
+        if (drillSaid)
+            QCOMPARE(TempWorkDir::read(u"d.tkm"_s), drill);
+        const bool pdfSaid = result.out.contains(u"s.pdf (問題と解答の PDF)を作成しました。"_s);
+        QCOMPARE(QFile::exists(u"s.pdf"_s), pdfSaid);
+        made += pdfSaid;
+    }
+    QVERIFY(made > 0); // the limits reach one that is enough
 }
 
 void TestCliPosix::aLinkOntoTheDrillIsTheDrill_data()
