@@ -269,8 +269,17 @@ DrillFileReader::Result DrillFileReader::readFile(const QString &fileName)
         return Refusal{
             0,
             QStringLiteral("ファイル「%1」はドリルのファイルにしては大きすぎます。").arg(fileName)};
+    case FileProblem::TooManyLinks:
+        return Refusal{
+            0, QStringLiteral("「%1」のリンクが多すぎるか、循環しています。").arg(fileName)};
+    case FileProblem::DeviceError:
+        return Refusal{
+            0,
+            QStringLiteral("ファイル「%1」を読み込めませんでした（装置のエラー）。").arg(fileName)};
     default:
-        return Refusal{0, QStringLiteral("ファイル「%1」を読めません。").arg(fileName)};
+        return Refusal{0, QStringLiteral("ファイル「%1」を読めません（システムのエラー番号 %2）。")
+                              .arg(fileName)
+                              .arg(error.code)};
     }
 
     Result result = read(bytes);

@@ -66,6 +66,11 @@ InterruptCleanup::Hold::~Hold()
         ReleaseSRWLockExclusive(&lock);
 }
 
+void InterruptCleanup::sayIfInterrupted(const QString &)
+{
+    // The console's control handler ends the program on its own thread.
+}
+
 void InterruptCleanup::install()
 {
     SetConsoleCtrlHandler(onControl, TRUE);

@@ -109,8 +109,28 @@ bool SafeFile::commit()
 
 bool SafeFile::commitInPlace()
 {
-    // An interruption waits until the old file is whole again, either way.
+    // An interruption waits until the old file is whole again, either way,
+    // and then says which way it went.
     const InterruptCleanup::Hold hold;
+    const bool written = writeInPlace();
+    if (written)
+        InterruptCleanup::sayIfInterrupted(
+            QStringLiteral("「%1」を書き終えてから、中断しました。").arg(m_fileName));
+    else if (m_result.failure->oldFileKept)
+        InterruptCleanup::sayIfInterrupted(
+            QStringLiteral("「%1」を元に戻してから、中断しました。").arg(m_fileName));
+    else
+        InterruptCleanup::sayIfInterrupted(
+            m_result.failure->backup.isEmpty()
+                ? QStringLiteral("「%1」を元に戻せないまま中断しました。").arg(m_fileName)
+                : QStringLiteral("「%1」を元に戻せないまま中断しました。"
+                                 "前のファイルは「%2」に残してあります。")
+                      .arg(m_fileName, m_result.failure->backup));
+    return written;
+}
+
+bool SafeFile::writeInPlace()
+{
     QByteArray old;
     if (const FileError error = readOld(old); error.failed())
         return fail(error);

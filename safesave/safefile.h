@@ -121,6 +121,7 @@ public:
 private:
     bool openInPlace(FileSystem::InPlace why);
     bool commitInPlace();
+    bool writeInPlace();
     FileError readWhole(QByteArray &bytes);
     FileError readOld(QByteArray &bytes);
     bool fail(const FileError &error, bool oldFileKept = true, const QString &backup = {});

@@ -61,6 +61,11 @@ Result run(const QString &program, const QStringList &arguments,
 
 const QString cli = QStringLiteral(TKM_CLI_PATH);
 
+// What is there before a run: a link that leads to itself, an old drill of
+// 300 MB with a second name (so written over in place), or a standard output
+// on a full device.
+enum Setup { None, LinkLoop, HugeOldFile, FullOutput };
+
 // Why strace cannot inject faults here (it is missing, or tracing is not
 // allowed, as in some containers), or nullptr when it can.
 const char *whyStraceCannotTrace(const QString &strace)
@@ -97,6 +102,9 @@ private slots:
     void aNameTheSystemLeadsOntoTheDrillIsTheDrill_data();
     void aNameTheSystemLeadsOntoTheDrillIsTheDrill();
     void savesInPlaceAtOnceLeaveOneWholeDrill();
+    void eachReasonIsTrue_data();
+    void eachReasonIsTrue();
+    void anInterruptedSaveInPlaceSaysWhatItDid();
     void tooFewFileDescriptorsAreRefused();
     void qtGetsARuntimeFolderOfTheRunsOwn();
     void withoutAJapaneseFaceNoSheetIsMade();
@@ -504,6 +512,109 @@ void TestCliPosix::savesInPlaceAtOnceLeaveOneWholeDrill()
     QVERIFY(saved > 0);
     QVERIFY2(lastIsOneSaved, "the drill is not the whole drill of a save that said it wrote it");
     QCOMPARE(TempWorkDir::entries(u"class"_s), left);
+}
+
+void TestCliPosix::eachReasonIsTrue_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("files"); // all the names there afterwards
+    const QString usage = u"使い方は tkmmaker-cli --help で表示されます。\n"_s;
+    QTest::newRow("--pdf /dev/stdout, before the drill")
+        << int(None) << QStringList{u"--pdf"_s, u"/dev/stdout"_s, u"d"_s, u"3"_s, u"9"_s} << 2
+        << QString()
+        << u"tkmmaker-cli: PDF「/dev/stdout」は普通のファイルではないため、置き換えません。\n"_s +
+               usage
+        << QStringList();
+    QTest::newRow("--pdf d.tkm/., before the drill")
+        << int(None) << QStringList{u"--pdf"_s, u"d.tkm/."_s, u"d"_s, u"3"_s, u"9"_s} << 2
+        << QString()
+        << u"tkmmaker-cli: PDF「d.tkm/.」はフォルダの名前です。ファイルの名前を指定してください。\n"_s +
+               usage
+        << QStringList();
+    QTest::newRow("--from a link loop")
+        << int(LinkLoop) << QStringList{u"--pdf"_s, u"s.pdf"_s, u"--from"_s, u"loop"_s} << 1
+        << QString()
+        << u"loop を読めませんでした。\n「loop」のリンクが多すぎるか、循環しています。\n"
+           u"ファイルは作成していません。\n"_s
+        << QStringList{u"loop"_s};
+    QTest::newRow("a 300 MB old file to write over, unread")
+        << int(HugeOldFile) << QStringList{u"big"_s, u"3"_s, u"9"_s} << 1 << QString()
+        << u"big.tkm (3題)を作成できませんでした。\n"
+           u"前のファイルが大きすぎるため、上書きできません。\n"
+           u"前のファイルはそのまま残っています。\n"_s
+        << QStringList{u"big.tkm"_s, u"other.tkm"_s};
+    QTest::newRow("standard output on a full disk")
+        << int(FullOutput) << QStringList{u"d"_s, u"3"_s, u"9"_s} << 1 << QString()
+        << u"tkmmaker-cli: 結果を書き出せませんでした（出力先の空きが足りないか、装置のエラーです）。\n"_s
+        << QStringList{u"d.tkm"_s};
+}
+
+void TestCliPosix::eachReasonIsTrue()
+{
+    QFETCH(int, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, files);
+    std::function<void()> inChild;
+    if (setup == LinkLoop)
+        QVERIFY(::symlink("loop", "loop") == 0);
+    if (setup == HugeOldFile) {
+        // Sparse: 300 MB that take no room.
+        QFile big(u"big.tkm"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(300) << 20));
+        big.close();
+        QVERIFY(::link("big.tkm", "other.tkm") == 0);
+    }
+    if (setup == FullOutput) {
+        if (!QFile::exists(u"/dev/full"_s))
+            QSKIP("no /dev/full here");
+        inChild = [] {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full >= 0)
+                ::dup2(full, STDOUT_FILENO);
+        };
+    }
+    const Result result = run(cli, arguments, inChild);
+    QVERIFY(result.exited);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, err);
+    QCOMPARE(TempWorkDir::entries(), files);
+    if (setup == HugeOldFile)
+        QCOMPARE(QFileInfo(u"big.tkm"_s).size(), qint64(300) << 20);
+    if (setup == FullOutput)
+        QVERIFY(TempWorkDir::read(u"d.tkm"_s).startsWith("&\r\n"));
+}
+
+void TestCliPosix::anInterruptedSaveInPlaceSaysWhatItDid()
+{
+    // SIGTERM as the old drill is written over (strace sends it as the file
+    // is cut to its new length): the save goes on to its end, says so, and
+    // the program then ends as SIGTERM ends it.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
+    QVERIFY(TempWorkDir::write(u"d.tkm"_s, oldDrill));
+    QVERIFY(::link("d.tkm", "other.tkm") == 0);
+    QProcess process;
+    process.start(strace,
+                  {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                   u"inject=ftruncate:signal=SIGTERM:when=1"_s, cli, u"d"_s, u"5"_s, u"9"_s});
+    QVERIFY(process.waitForFinished(60000));
+    // strace ends itself by the signal that ended the command.
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"「d.tkm」を書き終えてから、中断しました。\n"_s);
+    const QByteArray drill = TempWorkDir::read(u"d.tkm"_s);
+    QCOMPARE(drill.count("\r\n"), 20 + 5 * 8);
+    QCOMPARE(TempWorkDir::read(u"other.tkm"_s), drill);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"other.tkm"_s}));
 }
 
 void TestCliPosix::tooFewFileDescriptorsAreRefused()
