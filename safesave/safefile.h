@@ -56,15 +56,19 @@ struct SaveResult
 //     folder is synced after the rename.
 //   Other POSIX systems, and Linux on a file system without unnamed files
 //     (FAT, or where /proc is missing): a named file (".~tkm-", twelve
-//     letters and ".tmp"), locked (flock) from its making until it is in place; a later
-//     save in the folder removes those that are the user's, have one name and
-//     whose lock is free, as the lock dies with the process that held it.
-//     That also takes away what the Linux instant above left.
-//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; the
-//     old file's mode, access control list and user.* extended attributes,
-//     and its owner and group, are carried over; links are followed only where
-//     the kernel's rule for protected links would follow them; special files
-//     are refused.
+//     letters and ".tmp"), marked as the program's (the extended attribute
+//     user.tkmmaker.made) and locked (flock) from its making until it is in
+//     place; a later save in the folder removes those that carry the mark,
+//     are the user's, have one name and whose lock is free, as the lock dies
+//     with the process that held it.  That also takes away what the Linux
+//     instant above left, which is marked before it is linked.  Where the
+//     file system keeps no extended attributes, nothing is taken away.
+//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; a new
+//     name gets what the kernel gives a new file there (the umask, or the
+//     folder's default access control list); an old file's mode, access
+//     control list and user.* extended attributes, and its owner and group,
+//     are carried over; links are followed only where the kernel's rule for
+//     protected links would follow them; special files are refused.
 //   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
 //     write-through for a new name), which keeps the old file's attributes
 //     and permissions.  The temporary file is hidden and marked temporary
@@ -79,13 +83,19 @@ struct SaveResult
 // The other path, where a new file would not keep what the old one has (an
 // owner or group the user cannot give a new file, as in a shared folder with
 // the setgid or the sticky bit; other names through hard links; a folder
-// that may not be written): the old file is written over in place.  Its old
-// bytes are read first and kept in memory, and synced to NAME~ beside it
-// where the folder allows; the new bytes, which wait in memory until the
+// that may not be written): the old file is written over in place, held
+// against every other save from the reading of its old bytes to the last
+// check (POSIX: an open file description lock; Windows: a share mode that
+// lets no other writer in); a second save waits for it a few seconds, then
+// refuses.  Its old bytes are read first and kept in memory, and copied to
+// NAME~ beside it where the folder allows (written and synced under a
+// temporary name, then named, replacing only a NAME~ that an earlier save
+// of the program's left); the new bytes, which wait in memory until the
 // commit, are written, synced and read back; on any failure the old bytes
-// are written back.  Interruptions wait until the file is whole again.
-// SaveResult::inPlace says that this was done; a failure whose old bytes
-// could not be put back says where NAME~ is.
+// are written back.  Interruptions wait until the file is whole again, and
+// then say what was done.  SaveResult::inPlace says that this was done,
+// SaveResult::noBackup that no NAME~ could be kept meanwhile; a failure
+// whose old bytes could not be put back says where NAME~ is.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the
