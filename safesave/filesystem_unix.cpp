@@ -207,11 +207,11 @@ void copyAttributes(int fd, const QString &from)
         (void)::fremovexattr(fd, accessAcl);
 }
 
-// False where the file system keeps no such attributes (FAT): nothing that
-// is left there is then ever taken for the program's.
-bool mark(int fd)
+// Not kept where the file system keeps no such attributes (FAT): nothing
+// that is left there is then ever taken for the program's.
+void mark(int fd)
 {
-    return ::fsetxattr(fd, madeMark, madeValue, sizeof madeValue - 1, 0) == 0;
+    (void)::fsetxattr(fd, madeMark, madeValue, sizeof madeValue - 1, 0);
 }
 
 void unmark(int fd)
@@ -228,10 +228,7 @@ bool isMarked(int fd)
 }
 #else
 void copyAttributes(int, const QString &) {}
-bool mark(int)
-{
-    return false;
-}
+void mark(int) {}
 void unmark(int) {}
 bool isMarked(int)
 {
@@ -614,8 +611,10 @@ public:
         error = write(fd, std::string_view(bytes.data(), size_t(bytes.size())));
         if (!error.failed())
             error = sync(fd);
-        if (!error.failed() && !mark(int(fd)))
-            error = {FileProblem::Other, ENOTSUP, path}; // a backup it could not take again
+        // Unmarked where the file system keeps no attributes: kept all the
+        // same, though a later save will not take it for its own.
+        if (!error.failed())
+            mark(int(fd));
         if (!error.failed())
             error = mayReplaceBackup(path, backup.exists);
         if (!error.failed())
