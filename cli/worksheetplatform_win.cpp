@@ -3,12 +3,24 @@
 
 #include "worksheetplatform.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <iterator>
+#include <windows.h>
 
 QStringList WorksheetPlatform::moduleCandidates()
 {
-    // Windows looks in the program's own folder first.
-    return {QStringLiteral("tkmmaker-worksheet")};
+    // Beside the program, and nowhere else: by its bare name the loader
+    // would go on to the folders of PATH, and the current one.
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    if (length == 0 || length >= std::size(path))
+        return {};
+    const QString program =
+        QDir::fromNativeSeparators(QString::fromWCharArray(path, qsizetype(length)));
+    return {QFileInfo(program).absolutePath() + QStringLiteral("/tkmmaker-worksheet.dll")};
 }
 
 QString WorksheetPlatform::whyQtCannotStart()
