@@ -105,6 +105,7 @@ private slots:
     void eachReasonIsTrue_data();
     void eachReasonIsTrue();
     void anInterruptedSaveInPlaceSaysWhatItDid();
+    void aKilledSaveInPlaceLeavesAWholeBackupOrNone();
     void tooFewFileDescriptorsAreRefused();
     void qtGetsARuntimeFolderOfTheRunsOwn();
     void withoutAJapaneseFaceNoSheetIsMade();
@@ -615,6 +616,34 @@ void TestCliPosix::anInterruptedSaveInPlaceSaysWhatItDid()
     QCOMPARE(drill.count("\r\n"), 20 + 5 * 8);
     QCOMPARE(TempWorkDir::read(u"other.tkm"_s), drill);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"other.tkm"_s}));
+}
+
+void TestCliPosix::aKilledSaveInPlaceLeavesAWholeBackupOrNone()
+{
+    // SIGKILL, sent by strace, at the first write (the copy of the old
+    // bytes) and at the second (the new drill over the old one): the backup
+    // is named only once it is whole.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
+    for (int write : {1, 2}) {
+        QVERIFY(TempWorkDir::write(u"d.tkm"_s, oldDrill));
+        QVERIFY(::link("d.tkm", "other.tkm") == 0);
+        const Result result = run(strace, {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                                           u"inject=write:signal=SIGKILL:when=%1"_s.arg(write), cli,
+                                           u"d"_s, u"5"_s, u"9"_s});
+        QVERIFY(!result.exited || result.exitCode != 0);
+        QCOMPARE(TempWorkDir::read(u"d.tkm"_s), oldDrill);
+        if (write == 1) {
+            QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"other.tkm"_s}));
+        } else {
+            QCOMPARE(TempWorkDir::entries(),
+                     QStringList({u"d.tkm"_s, u"d.tkm~"_s, u"other.tkm"_s}));
+            QCOMPARE(TempWorkDir::read(u"d.tkm~"_s), oldDrill);
+        }
+        for (const QString &name : TempWorkDir::entries())
+            QVERIFY(QFile::remove(name));
+    }
 }
 
 void TestCliPosix::tooFewFileDescriptorsAreRefused()
