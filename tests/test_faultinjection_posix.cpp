@@ -349,9 +349,14 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
         const ChildProcess::Result child =
             ChildProcess::run([&] { return runAndReport(c.name); }, true);
         ASSERT_TRUE(child.exited);
-        EXPECT_EQ(lines(child.report),
-                  QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note,
-                               u"終わるときは［終了］をクリックしてください。"_s}));
+        // No backup beside it in a folder that may not be written: the
+        // teacher is told in place of the hint.
+        const QString last = folder == u"locked"
+                                 ? u"上書きする間の控え「locked/drill.tkm~」を残せませんでした。"_s
+                                 : u"終わるときは［終了］をクリックしてください。"_s;
+        EXPECT_EQ(
+            lines(child.report),
+            QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note, last}));
         const struct stat now = statOf(path.constData());
         EXPECT_EQ(now.st_ino, old.st_ino);
         EXPECT_EQ(now.st_uid, old.st_uid);
