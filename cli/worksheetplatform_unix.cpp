@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <vector>
@@ -35,6 +36,13 @@ private:
 // then a PDF) take at once, with room to spare: two were seen in use
 // besides the three standard ones.
 constexpr int descriptorsNeeded = 8;
+
+// The address space that Qt's start, its fonts and a small sheet take
+// beyond what the command holds before, with room to spare.  With less
+// (ulimit -v), Qt's plugin loader crashed, fontconfig found no Japanese face
+// and the sheet ran out of memory; more than this and a sheet too large for
+// what is left is told as such after the drill.
+constexpr size_t spaceNeeded = size_t(32) << 20;
 
 } // namespace
 
@@ -64,9 +72,15 @@ QString WorksheetPlatform::whyQtCannotStart()
     const bool enough = opened.size() == descriptorsNeeded;
     for (int descriptor : opened)
         ::close(descriptor);
-    if (enough)
-        return {};
-    return u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF を作成できません。"_s;
+    if (!enough)
+        return u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF を作成できません。"_s;
+    // Reserved and given back: whether the limit leaves that much.
+    void *space =
+        ::mmap(nullptr, spaceNeeded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (space == MAP_FAILED)
+        return u"メモリが足りないため（ulimit -v）、PDF を作成できません。"_s;
+    ::munmap(space, spaceNeeded);
+    return {};
 }
 
 void WorksheetPlatform::chooseQtPlatform()

@@ -316,7 +316,7 @@ void TestCliPosix::tooLittleMemoryIsSaid()
     QCOMPARE(run(cli, arguments).exitCode, 0);
     const QByteArray drill = TempWorkDir::read(u"d.tkm"_s);
     int made = 0;
-    for (rlim_t kilobytes = 40000; kilobytes <= 240000; kilobytes += 10000) {
+    for (rlim_t kilobytes = 40000; kilobytes <= 240000; kilobytes += 4000) {
         QVERIFY(QFile::remove(u"d.tkm"_s) || !QFile::exists(u"d.tkm"_s));
         QVERIFY(QFile::remove(u"s.pdf"_s) || !QFile::exists(u"s.pdf"_s));
         const Result result = run(cli, arguments, [kilobytes] {
