@@ -118,7 +118,7 @@ bool SafeFile::commitInPlace()
             QStringLiteral("「%1」を書き終えてから、中断しました。").arg(m_fileName));
     else if (m_result.failure->oldFileKept)
         InterruptCleanup::sayIfInterrupted(
-            QStringLiteral("「%1」を元に戻してから、中断しました。").arg(m_fileName));
+            QStringLiteral("「%1」を前のままにして、中断しました。").arg(m_fileName));
     else
         InterruptCleanup::sayIfInterrupted(
             m_result.failure->backup.isEmpty()
