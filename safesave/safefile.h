@@ -69,16 +69,23 @@ struct SaveResult
 //     control list and user.* extended attributes, and its owner and group,
 //     are carried over; links are followed only where the kernel's rule for
 //     protected links would follow them; special files are refused.
-//   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
-//     write-through for a new name), which keeps the old file's attributes
-//     and permissions.  The temporary file is hidden and marked temporary
-//     while it is written (Wine keeps the hidden mark alone), and open shared
-//     with nobody, so that no other program can remove it; Ctrl+C, Ctrl+Break
-//     and the closing of the console or the session have it deleted; a later
-//     save removes the hidden ones of its naming that nothing holds and that
-//     were last written more than a minute ago (not the one in the instant
-//     between its close and its rename).  The folder's entry is left to
-//     NTFS, which journals it.
+//   Windows: WriteFile, FlushFileBuffers, then a rename through the still
+//     open handle (SetFileInformationByHandle, with POSIX semantics where the
+//     system has them), flushed, so that no moment comes in which another
+//     program could open the new file and stop it; the old file's attributes,
+//     access control list and time of making are carried over, as
+//     ReplaceFileW would.  Where another program (a virus scanner, the search
+//     indexer, a backup) holds the old file so that it may not be replaced,
+//     the save tries again for a few seconds, then says that the file is in
+//     use.  The temporary file is hidden and marked temporary while it is
+//     written (Wine keeps the hidden mark alone), and open shared with
+//     nobody, so that no other program can open or remove it; a failed save
+//     deletes it as its handle closes; Ctrl+C, Ctrl+Break and the closing of
+//     the console or the session have it deleted; a later save removes the
+//     hidden ones of its naming that nothing holds and that were last written
+//     more than a minute ago.  The folder's entry is left to NTFS, which
+//     journals it.  Paths past MAX_PATH are given to the system in their
+//     \\?\ form (WindowsPath), whatever the LongPathsEnabled policy.
 //
 // The other path, where a new file would not keep what the old one has (an
 // owner or group the user cannot give a new file, as in a shared folder with
