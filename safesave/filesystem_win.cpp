@@ -194,8 +194,10 @@ bool closeFile(OpenFile &open)
     }
     const bool closed = CloseHandle(open.file);
     open.file = INVALID_HANDLE_VALUE;
+    // Gone with its handle: an interruption has nothing left to remove, and
+    // whatever has the name from now on is not the save's.
     if (!open.path.isEmpty())
-        InterruptCleanup::closed(open.path);
+        InterruptCleanup::forget(open.path);
     return closed;
 }
 
@@ -239,6 +241,15 @@ bool rewind(HANDLE file)
 // last write: one that a save of an older version of tkmMaker closed and is
 // about to rename.
 constexpr qint64 abandonedAfter100ns = qint64(60) * 10'000'000;
+
+// The marks that a temporary file carries from its making until carryOver():
+// hidden and system, which NTFS, FAT and Wine all keep and which no one gives
+// a file of their own by hand, beside its name; temporary too, where the file
+// system keeps that (NTFS).  removeAbandoned() takes only files with both
+// of the first.
+constexpr DWORD temporaryMarks =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+constexpr DWORD ownMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // How long a save waits for other programs to let go of the old file: a virus
 // scanner, the search indexer, a backup such as OneDrive's or Explorer read a
@@ -418,10 +429,9 @@ public:
         GetSystemTimeAsFileTime(&now);
         do {
             const QString name = QString::fromWCharArray(found.cFileName);
-            // Hidden, as the save made it (not every file system keeps the
-            // temporary mark as well); a live save's file is open, and may
-            // not be deleted while it is.
-            if (isTemporaryName(name) && (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
+            // Marked as the save made it; a live save's file is open, shared
+            // with nobody, and may not be deleted while it is.
+            if (isTemporaryName(name) && (found.dwFileAttributes & ownMarks) == ownMarks &&
                 !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 ticks(now) - ticks(found.ftLastWriteTime) > abandonedAfter100ns)
                 DeleteFileW(wide(sys(folder + u'\\' + name)));
@@ -444,8 +454,7 @@ public:
             const int slot = InterruptCleanup::reserve();
             // Shared with nobody: no other program may open or delete it.
             const HANDLE file =
-                CreateFileW(wide(path), access, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+                CreateFileW(wide(path), access, 0, nullptr, CREATE_NEW, temporaryMarks, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 InterruptCleanup::publish(slot, path, reinterpret_cast<qintptr>(file));
                 handle = handleOf(file, path);

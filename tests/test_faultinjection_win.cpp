@@ -96,7 +96,6 @@ TEST(WindowsFaults, ASaveTakesAwayOnlyTheTemporaryFilesThatNothingHolds)
 {
     const TempWorkDir folder;
     ASSERT_TRUE(folder.isValid());
-    // Hidden, of the save's own naming, written a while ago.
     auto leave = [](const QString &name, DWORD attributes, int minutesAgo) {
         const HANDLE file =
             CreateFileW(wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
@@ -110,22 +109,25 @@ TEST(WindowsFaults, ASaveTakesAwayOnlyTheTemporaryFilesThatNothingHolds)
         SetFileTime(file, nullptr, nullptr, &written_at);
         return file;
     };
-    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
-    CloseHandle(leave(u".~tkm-killed000001.tmp"_s, marks, 5));
+    // As a save marks its file: hidden and system (and temporary, which
+    // Wine does not keep).
+    const DWORD marks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+    CloseHandle(leave(u".~tkm-killed000001.tmp"_s, marks, 5)); // the only one to go
     CloseHandle(leave(u".~tkm-justnow00001.tmp"_s, marks, 0)); // its save may be about to rename it
     const HANDLE live = leave(u".~tkm-livesave0001.tmp"_s, marks, 5);
-    CloseHandle(leave(u".~tkm-visible00001.tmp"_s, FILE_ATTRIBUTE_NORMAL, 5)); // not made by a save
-    CloseHandle(leave(u".tkm-notes"_s, marks, 5));
-
-    // Wine shows every name that begins with a dot as hidden.
-    const bool visible = !(GetFileAttributesW(L".~tkm-visible00001.tmp") & FILE_ATTRIBUTE_HIDDEN);
+    // The user's own: of the save's naming but made by hand (hidden, as
+    // Explorer or Wine shows a name that begins with a dot), and names
+    // close to it.
+    CloseHandle(leave(u".~tkm-byhand000001.tmp"_s, FILE_ATTRIBUTE_HIDDEN, 5));
+    CloseHandle(leave(u".~tkm-visible00001.tmp"_s, FILE_ATTRIBUTE_NORMAL, 5));
+    CloseHandle(leave(u".tkm-settings"_s, marks, 5));
+    CloseHandle(leave(u".tkm-20260401"_s, marks, 5));
 
     ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "the new drill").failure, std::nullopt);
-    QStringList kept = {u".tkm-notes"_s, u".~tkm-justnow00001.tmp"_s, u".~tkm-livesave0001.tmp"_s,
-                        u"drill1.tkm"_s};
-    if (visible)
-        kept.insert(3, u".~tkm-visible00001.tmp"_s);
-    EXPECT_EQ(TempWorkDir::entries(), kept);
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u".tkm-20260401"_s, u".tkm-settings"_s, u".~tkm-byhand000001.tmp"_s,
+                           u".~tkm-justnow00001.tmp"_s, u".~tkm-livesave0001.tmp"_s,
+                           u".~tkm-visible00001.tmp"_s, u"drill1.tkm"_s}));
     CloseHandle(live);
 }
 
