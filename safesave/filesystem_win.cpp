@@ -607,21 +607,64 @@ public:
     FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) override
     {
         path = target.path + u'~';
-        const HANDLE file = CreateFileW(wide(sys(path)), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return failed(path);
-        FileError error = writeAll(file, std::string_view(bytes.data(), size_t(bytes.size())));
-        if (!error.failed() && !FlushFileBuffers(file))
+        // Whole and on the disk before it has the backup's name, and marked
+        // as this program's, so that a later save may replace it if this one
+        // is killed: a NAME~ of anyone else stays, and the save says it kept
+        // no backup.
+        const DWORD there = GetFileAttributesW(wide(sys(path)));
+        const bool overOld = there != INVALID_FILE_ATTRIBUTES;
+        if (overOld && !isOwnBackup(path, there))
+            return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        Handle handle = -1;
+        QString temporary;
+        if (const FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
+            error.failed())
+            return error;
+        OpenFile &open = openFile(handle);
+        FileError error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
+        if (!error.failed() && !FlushFileBuffers(open.file))
             error = failed(path);
-        if (!CloseHandle(file) && !error.failed())
-            error = failed(path);
-        if (error.failed())
-            DeleteFileW(wide(sys(path)));
+        if (!error.failed()) {
+            FILE_BASIC_INFO basic = {};
+            basic.FileAttributes = backupMark;
+            if (!SetFileInformationByHandle(open.file, FileBasicInfo, &basic, sizeof basic))
+                error = failed(path);
+        }
+        if (!error.failed()) {
+            const HANDLE file = open.file;
+            const DWORD renamed = whileBusy([&]() -> DWORD {
+                const InterruptCleanup::Hold hold;
+                const DWORD placed =
+                    renameOpen(file, WindowsPath::native(WindowsPath::full(path)), overOld);
+                if (placed == ERROR_SUCCESS) {
+                    InterruptCleanup::forget(temporary);
+                    open.path.clear();
+                }
+                return placed;
+            });
+            if (renamed != ERROR_SUCCESS)
+                error = fromLastError(renamed, path);
+        }
+        // Thrown away as it closes where it did not take the name.
+        close(handle);
         return error;
     }
 
 private:
+    // The mark of a backup of this program's: the system mark alone, which
+    // NTFS, FAT and Wine keep, and which leaves it in Explorer's view (hidden
+    // and system together would not), for the teacher to find.
+    static constexpr DWORD backupMark = FILE_ATTRIBUTE_SYSTEM;
+
+    // A NAME~ that a killed save left: a file of one name with the mark.
+    static bool isOwnBackup(const QString &path, DWORD attributes)
+    {
+        const DWORD marks = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                            FILE_ATTRIBUTE_REPARSE_POINT;
+        return (attributes & marks) == backupMark && linkCount(path) == 1;
+    }
+
     static DWORD linkCount(const QString &path)
     {
         const HANDLE file =

@@ -162,6 +162,64 @@ TEST(WindowsFaults, ADrillWithASecondNameIsWrittenOverInPlace)
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
 }
 
+TEST(WindowsFaults, TheBackupOfASaveInPlaceIsWholeVisibleAndOnlyEverReplacesItsOwn)
+{
+    // While a drill with a second name is written over, its old bytes are in
+    // NAME~, marked as the program's (system) but not hidden, for the teacher
+    // to find; a NAME~ that a killed save left is replaced, the teacher's own
+    // is left as it is, and the save says that it kept no backup.
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct
+    {
+        const char *left; // NAME~ before the save, if any
+        DWORD attributes;
+        bool backedUp;
+    } cases[] = {
+        {nullptr, 0, true},
+        {"half a backup", FILE_ATTRIBUTE_SYSTEM, true},
+        {"the teacher's notes", FILE_ATTRIBUTE_NORMAL, false},
+        {"the teacher's notes", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left ? c.left : "none");
+        ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+        ASSERT_TRUE(CreateHardLinkW(L"other.tkm", L"drill1.tkm", nullptr));
+        if (c.left) {
+            ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm~"_s, c.left));
+            ASSERT_TRUE(SetFileAttributesW(L"drill1.tkm~", c.attributes));
+        }
+        FaultyFileSystem disk;
+        QByteArray meanwhile;
+        DWORD marks = 0;
+        disk.before = [&](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite) {
+                meanwhile = TempWorkDir::read(u"drill1.tkm~"_s);
+                marks = GetFileAttributesW(L"drill1.tkm~");
+            }
+        };
+        const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill", disk);
+        ASSERT_EQ(saved.failure, std::nullopt);
+        EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "the new drill");
+        if (c.backedUp) {
+            EXPECT_EQ(meanwhile, "last week's drill");
+            EXPECT_EQ(marks & (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN),
+                      DWORD(FILE_ATTRIBUTE_SYSTEM));
+            EXPECT_EQ(saved.noBackup, QString());
+            EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+        } else {
+            EXPECT_EQ(saved.noBackup, u"上書きする間の控え「drill1.tkm~」を残せませんでした。"_s);
+            EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), c.left);
+            EXPECT_EQ(TempWorkDir::entries(),
+                      QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
+        }
+        for (const wchar_t *name : {L"drill1.tkm~", L"other.tkm", L"drill1.tkm"}) {
+            SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(name);
+        }
+    }
+}
+
 TEST(WindowsFaults, CtrlCDeletesTheTemporaryFileOfASaveUnderWay)
 {
     // The test runs itself again, with a console of its own, where Ctrl+C is
