@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
@@ -218,6 +220,34 @@ TEST(WindowsFaults, TheBackupOfASaveInPlaceIsWholeVisibleAndOnlyEverReplacesItsO
             DeleteFileW(name);
         }
     }
+}
+
+TEST(WindowsFaults, SavesInPlaceAtOnceLeaveOneWholeDrill)
+{
+    // The file is held, shared for reading alone, from the reading of the
+    // old bytes to the last check of the new ones: the others wait for it.
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+    ASSERT_TRUE(CreateHardLinkW(L"other.tkm", L"drill1.tkm", nullptr));
+    constexpr int writers = 8;
+    QList<QByteArray> drills;
+    for (int i = 0; i < writers; ++i)
+        drills << QByteArray(256 * 1024, char('a' + i));
+    std::vector<SaveResult> results(writers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < writers; ++i)
+        threads.emplace_back([&, i] { results[i] = SafeFile::save(u"drill1.tkm"_s, drills[i]); });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const SaveResult &result : results) {
+        EXPECT_EQ(result.failure, std::nullopt);
+        EXPECT_FALSE(result.inPlace.isEmpty());
+    }
+    const QByteArray left = TempWorkDir::read(u"drill1.tkm"_s);
+    EXPECT_TRUE(drills.contains(left)) << left.left(40).toStdString();
+    EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), left);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
 }
 
 TEST(WindowsFaults, CtrlCDeletesTheTemporaryFileOfASaveUnderWay)
