@@ -296,3 +296,63 @@ TEST(WindowsFaults, CtrlCDeletesTheTemporaryFileOfASaveUnderWay)
     EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "last week's drill");
 }
+
+TEST(WindowsFaults, CtrlCDuringASaveInPlaceLetsItEndAndSaysWhatItDid)
+{
+    // As above, with a drill that has a second name: Ctrl+C comes while the
+    // old drill is written over, and the program ends once the new one is
+    // whole, saying so on standard error.
+    if (qEnvironmentVariableIsSet("TKM_TEST_CTRL_C")) {
+        ProcessSetup::prepare();
+        FaultyFileSystem disk;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill", disk);
+        Sleep(INFINITE); // the program ends on the handler's thread
+    }
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+    ASSERT_TRUE(CreateHardLinkW(L"other.tkm", L"drill1.tkm", nullptr));
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    std::wstring command =
+        L"\"" + std::wstring(program) +
+        L"\" --gtest_filter=WindowsFaults.CtrlCDuringASaveInPlaceLetsItEndAndSaysWhatItDid";
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = writeEnd;
+    startup.hStdOutput = writeEnd;
+    PROCESS_INFORMATION child = {};
+    SetEnvironmentVariableW(L"TKM_TEST_CTRL_C", L"1");
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(L"TKM_TEST_CTRL_C", nullptr);
+    CloseHandle(writeEnd);
+    ASSERT_TRUE(started);
+    QByteArray said;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &count, nullptr) && count > 0)
+        said.append(buffer, qsizetype(count));
+    CloseHandle(readEnd);
+    const bool ended = WaitForSingleObject(child.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(child.hProcess, 1);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_TRUE(ended) << "Ctrl+C did not end the save";
+    EXPECT_TRUE(QString::fromLocal8Bit(said).contains(
+        u"「drill1.tkm」を書き終えてから、中断しました。\r\n"_s))
+        << said.toStdString();
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill");
+    EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "the new drill");
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+}
