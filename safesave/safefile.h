@@ -77,13 +77,15 @@ struct SaveResult
 //     ReplaceFileW would.  Where another program (a virus scanner, the search
 //     indexer, a backup) holds the old file so that it may not be replaced,
 //     the save tries again for a few seconds, then says that the file is in
-//     use.  The temporary file is hidden and marked temporary while it is
-//     written (Wine keeps the hidden mark alone), and open shared with
-//     nobody, so that no other program can open or remove it; a failed save
-//     deletes it as its handle closes; Ctrl+C, Ctrl+Break and the closing of
-//     the console or the session have it deleted; a later save removes the
-//     hidden ones of its naming that nothing holds and that were last written
-//     more than a minute ago.  The folder's entry is left to NTFS, which
+//     use.  The temporary file is marked hidden, system and temporary while
+//     it is written (Wine and FAT keep the first two alone), and open shared
+//     with nobody, so that no other program can open or remove it; a failed
+//     save deletes it as its handle closes; Ctrl+C, Ctrl+Break and the
+//     closing of the console or the session have it deleted; a later save
+//     removes those of its naming with both the hidden and the system mark
+//     that nothing holds and that were last written more than a minute ago.
+//     A backup NAME~ carries the system mark alone, and stays in Explorer's
+//     view.  The folder's entry is left to NTFS, which
 //     journals it.  Paths past MAX_PATH are given to the system in their
 //     \\?\ form (WindowsPath), whatever the LongPathsEnabled policy.
 //
