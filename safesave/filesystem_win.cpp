@@ -319,24 +319,68 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
     return GetLastError();
 }
 
-// Gives `fresh` the access control list of `old`, as ReplaceFileW would: a
-// drill that the teacher shared with colleagues stays shared.
-void carryAccess(HANDLE old, HANDLE fresh)
+// The access control list of an open file, with whether it is protected
+// from what its folder passes on; freed with LocalFree().
+struct AccessList
 {
-    PACL access = nullptr;
+    PACL list = nullptr;
+    bool isProtected = false;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(old, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &access,
-                        nullptr, &descriptor) != ERROR_SUCCESS)
-        return;
+};
+
+bool accessListOf(HANDLE file, AccessList &access)
+{
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        &access.list, nullptr, &access.descriptor) != ERROR_SUCCESS)
+        return false;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    const SECURITY_INFORMATION which =
-        DACL_SECURITY_INFORMATION |
-        ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION
-                                       : UNPROTECTED_DACL_SECURITY_INFORMATION);
-    SetSecurityInfo(fresh, SE_FILE_OBJECT, which, nullptr, nullptr, access, nullptr);
-    LocalFree(descriptor);
+    GetSecurityDescriptorControl(access.descriptor, &control, &revision);
+    access.isProtected = control & SE_DACL_PROTECTED;
+    return true;
+}
+
+// Whether every entry of `list` is in `in` too, byte for byte.
+bool entriesWithin(PACL list, PACL in)
+{
+    if (!list)
+        return !in;
+    if (!in)
+        return false;
+    for (DWORD i = 0; i < list->AceCount; ++i) {
+        void *entry = nullptr;
+        if (!GetAce(list, i, &entry))
+            return false;
+        const WORD size = static_cast<ACE_HEADER *>(entry)->AceSize;
+        bool found = false;
+        for (DWORD j = 0; j < in->AceCount && !found; ++j) {
+            void *other = nullptr;
+            found = GetAce(in, j, &other) && static_cast<ACE_HEADER *>(other)->AceSize == size &&
+                    std::memcmp(entry, other, size) == 0;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Gives `fresh` the access control list of `old`, as ReplaceFileW would: a
+// drill that the teacher shared with colleagues, or kept from them, stays
+// so.  Only where the old list has something that the folder did not give
+// the new file as well: Wine makes up lists from the Unix permissions, and a
+// list given back becomes other permissions (0640 came back as 0775).
+void carryAccess(HANDLE old, HANDLE fresh)
+{
+    AccessList was, is;
+    if (accessListOf(old, was) && accessListOf(fresh, is) &&
+        (was.isProtected || !entriesWithin(was.list, is.list)))
+        SetSecurityInfo(fresh, SE_FILE_OBJECT,
+                        DACL_SECURITY_INFORMATION |
+                            (was.isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                             : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                        nullptr, nullptr, was.list, nullptr);
+    LocalFree(was.descriptor);
+    LocalFree(is.descriptor);
 }
 
 // The marks of the old file that the new one keeps: read-only is refused

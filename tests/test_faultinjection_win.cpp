@@ -27,6 +27,9 @@
 #include <vector>
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -131,6 +134,80 @@ TEST(WindowsFaults, ASaveTakesAwayOnlyTheTemporaryFilesThatNothingHolds)
                            u".~tkm-justnow00001.tmp"_s, u".~tkm-livesave0001.tmp"_s,
                            u".~tkm-visible00001.tmp"_s, u"drill1.tkm"_s}));
     CloseHandle(live);
+}
+
+TEST(WindowsFaults, TheNewDrillKeepsTheOldOnesMarksAccessAndTimeOfMaking)
+{
+    // What ReplaceFileW kept: the marks, an access control list of the
+    // drill's own (here one that lets the built-in Users group read it) and
+    // when it was made.
+    const TempWorkDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
+    auto created = [](const wchar_t *name) {
+        const HANDLE file = CreateFileW(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        FILE_BASIC_INFO basic = {};
+        GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic);
+        CloseHandle(file);
+        return basic.CreationTime.QuadPart;
+    };
+    auto access = [](const wchar_t *name) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        LPWSTR text = nullptr;
+        QString list;
+        if (GetNamedSecurityInfoW(name, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                  nullptr, nullptr, &descriptor) == ERROR_SUCCESS &&
+            ConvertSecurityDescriptorToStringSecurityDescriptorW(
+                descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+            list = QString::fromWCharArray(text);
+        LocalFree(text);
+        LocalFree(descriptor);
+        return list;
+    };
+    PSECURITY_DESCRIPTOR shared = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;OW)(A;;FR;;;BU)", SDDL_REVISION_1, &shared, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(shared, &present, &list, &defaulted);
+    const DWORD set =
+        SetNamedSecurityInfoW(const_cast<wchar_t *>(L"drill1.tkm"), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, list, nullptr);
+    LocalFree(shared);
+    ASSERT_EQ(set, DWORD(ERROR_SUCCESS));
+    ASSERT_TRUE(SetFileAttributesW(L"drill1.tkm", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM));
+    const QString before = access(L"drill1.tkm");
+    const qint64 made = created(L"drill1.tkm");
+    // What the file system keeps of them: Wine keeps no list of a file's own
+    // and no time of making that differs from the last change.
+    const bool keepsLists = before.contains(u"BU"_s);
+    const HANDLE probe = CreateFileW(L"probe", GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILE_BASIC_INFO longAgo = {};
+    longAgo.CreationTime.QuadPart = made - 10'000'000;
+    SetFileInformationByHandle(probe, FileBasicInfo, &longAgo, sizeof longAgo);
+    CloseHandle(probe);
+    const bool keepsTimes = created(L"probe") == longAgo.CreationTime.QuadPart;
+    DeleteFileW(L"probe");
+
+    ASSERT_EQ(SafeFile::save(u"drill1.tkm"_s, "the new drill").failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill");
+    EXPECT_EQ(GetFileAttributesW(L"drill1.tkm") &
+                  (FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY),
+              DWORD(FILE_ATTRIBUTE_SYSTEM));
+    if (keepsTimes) {
+        EXPECT_EQ(created(L"drill1.tkm"), made);
+    }
+    if (keepsLists) {
+        EXPECT_EQ(access(L"drill1.tkm"), before);
+    }
+    if (!keepsTimes || !keepsLists)
+        GTEST_SKIP() << "the marks are kept; this file system keeps no "
+                     << (keepsLists ? "" : "access control list of a file's own")
+                     << (keepsLists || keepsTimes ? "" : " and no ")
+                     << (keepsTimes ? "" : "time of making");
 }
 
 TEST(WindowsFaults, TheReaderRefusesDevicesWithoutWaitingOnThem)
