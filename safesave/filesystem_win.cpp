@@ -238,8 +238,8 @@ bool rewind(HANDLE file)
 }
 
 // How long a temporary file that no program holds is left alone after its
-// last write: one that a save of an older version of tkmMaker closed and is
-// about to rename.
+// last write, as a margin: a live save holds its file open, shared with
+// nobody, until it is in place, so that it could not be deleted anyway.
 constexpr qint64 abandonedAfter100ns = qint64(60) * 10'000'000;
 
 // The marks that a temporary file carries from its making until carryOver():
