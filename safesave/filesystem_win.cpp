@@ -308,10 +308,9 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
         FILE_RENAME_FLAG_POSIX_SEMANTICS | (overOld ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS : 0);
     if (SetFileInformationByHandle(file, fileRenameInfoEx, rename, DWORD(buffer.size())))
         return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
-        error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED)
-        return error;
+    // Where that is not known (older systems, FAT, shares, Wine), each says
+    // so with an error of its own: the rename as every system knows it, whose
+    // error is then the one that counts.
     rename->Flags = 0;
     rename->ReplaceIfExists = overOld;
     if (SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(buffer.size())))
