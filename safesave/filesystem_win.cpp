@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The safe save's file calls on Windows.  The temporary file is hidden and
-// marked temporary while it is written, and open, shared with nobody, from
+// The safe save's file calls on Windows.  The temporary file is marked
+// hidden, system and temporary while it is written, and open, shared with nobody, from
 // its making until it has taken the old file's place through that same
 // handle: no other program can open it, hold it or remove it on the way.  A
 // later save takes away those that nothing holds.  Every path goes to the
@@ -172,6 +172,7 @@ struct OpenFile
 {
     HANDLE file = INVALID_HANDLE_VALUE;
     QString path; // a temporary file's until it is in place, for the cleanups
+    DWORD unmarked = ERROR_INVALID_FUNCTION; // how carryOver() took its marks away
 };
 
 OpenFile &openFile(FileSystem::Handle handle)
@@ -543,7 +544,9 @@ public:
                 CloseHandle(old);
             }
         }
-        SetFileInformationByHandle(fresh, FileBasicInfo, &basic, sizeof basic);
+        openFile(handle).unmarked =
+            SetFileInformationByHandle(fresh, FileBasicInfo, &basic, sizeof basic) ? ERROR_SUCCESS
+                                                                                   : GetLastError();
     }
 
     FileError sync(Handle handle) override
@@ -554,6 +557,9 @@ public:
     FileError replace(Handle handle, const QString &temporary, const Target &target) override
     {
         OpenFile &open = openFile(handle);
+        // Still hidden as a temporary file, the drill would seem lost.
+        if (open.unmarked != ERROR_SUCCESS)
+            return fromLastError(open.unmarked, target.path);
         const QString destination = WindowsPath::native(WindowsPath::full(target.path));
         const DWORD error = whileBusy([&]() -> DWORD {
             // Placed and forgotten in one step for an interruption, which
