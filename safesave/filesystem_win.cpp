@@ -636,6 +636,12 @@ public:
     FileError readAll(Handle handle, QByteArray &bytes) override
     {
         const HANDLE file = openFile(handle).file;
+        // Refused before a byte of it is in memory.
+        LARGE_INTEGER size = {};
+        if (!GetFileSizeEx(file, &size))
+            return failed({});
+        if (size.QuadPart > largestInPlace)
+            return {FileProblem::FileTooLarge, 0, {}};
         if (!rewind(file))
             return failed({});
         return readFrom(file, largestInPlace, bytes);
