@@ -119,26 +119,6 @@ bool hasTooLongPart(const QString &path)
     return false;
 }
 
-// The names that Windows keeps for its devices, with any extension: a file
-// named CON.tkm cannot be made, and writing to it would reach the console.
-// The digits of COM and LPT include 0 and the superscripts ¹ ² ³, which
-// Windows takes for 1 2 3 there.
-bool isDeviceName(QStringView fileName)
-{
-    static const char16_t *const devices[] = {u"CON", u"PRN",    u"AUX",
-                                              u"NUL", u"CONIN$", u"CONOUT$"};
-    const QStringView stem = fileName.left(fileName.indexOf(u'.')).trimmed();
-    for (const char16_t *device : devices)
-        if (stem.compare(QStringView(device), Qt::CaseInsensitive) == 0)
-            return true;
-    if (stem.size() != 4)
-        return false;
-    const QStringView port = stem.left(3);
-    const bool portName = port.compare(u"COM", Qt::CaseInsensitive) == 0 ||
-                          port.compare(u"LPT", Qt::CaseInsensitive) == 0;
-    return portName && QStringView(u"0123456789\u00B9\u00B2\u00B3").contains(stem[3]);
-}
-
 QStringView fileNameOf(const QString &path)
 {
     return QStringView(path).mid(lastSeparator(path) + 1);
@@ -401,7 +381,7 @@ public:
         if (name.isEmpty() || !QStringView(name).isValidUtf16())
             return {FileProblem::InvalidName, 0, name};
         // Opened, a device name would be the console or a port.
-        if (isDeviceName(fileNameOf(name)))
+        if (WindowsPath::isDeviceName(fileNameOf(name)))
             return {FileProblem::DeviceName, 0, name};
         const QString path = sys(name);
         const DWORD attributes = GetFileAttributesW(wide(path));
@@ -433,7 +413,7 @@ public:
         target = Target{name, folderOf(name)};
         if (name.isEmpty() || !isValidName(name))
             return {FileProblem::InvalidName, 0, name};
-        if (isDeviceName(fileNameOf(name)))
+        if (WindowsPath::isDeviceName(fileNameOf(name)))
             return {FileProblem::DeviceName, 0, fileNameOf(name).toString()};
         // Said here, as the system's answer differs: a missing path from some.
         if (hasTooLongPart(name))

@@ -27,6 +27,11 @@ QString extended(const QString &path);
 // extended().
 QString native(const QString &path);
 
+// Whether a file name (the last part of a path) is one that Windows keeps for
+// a device, with any extension (CON, NUL, COM1, CONIN$ …): no file can have
+// it, and writing to it would reach the device.
+bool isDeviceName(QStringView fileName);
+
 // A native() path as a Windows call takes it; valid while `path` lives.
 inline const wchar_t *wide(const QString &path)
 {

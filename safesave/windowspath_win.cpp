@@ -58,3 +58,23 @@ QString WindowsPath::native(const QString &path)
         return path;
     return extended(path);
 }
+
+// The names that Windows keeps for its devices, with any extension: a file
+// named CON.tkm cannot be made, and writing to it would reach the console.
+// The digits of COM and LPT include 0 and the superscripts ¹ ² ³, which
+// Windows takes for 1 2 3 there.
+bool WindowsPath::isDeviceName(QStringView fileName)
+{
+    static const char16_t *const devices[] = {u"CON", u"PRN",    u"AUX",
+                                              u"NUL", u"CONIN$", u"CONOUT$"};
+    const QStringView stem = fileName.left(fileName.indexOf(u'.')).trimmed();
+    for (const char16_t *device : devices)
+        if (stem.compare(QStringView(device), Qt::CaseInsensitive) == 0)
+            return true;
+    if (stem.size() != 4)
+        return false;
+    const QStringView port = stem.left(3);
+    const bool portName = port.compare(u"COM", Qt::CaseInsensitive) == 0 ||
+                          port.compare(u"LPT", Qt::CaseInsensitive) == 0;
+    return portName && QStringView(u"0123456789\u00B9\u00B2\u00B3").contains(stem[3]);
+}

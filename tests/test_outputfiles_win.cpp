@@ -78,3 +78,23 @@ TEST(OutputIdentity, TwoNamesAreOneFileWhenWindowsTakesThemForOne)
     EXPECT_EQ(TempWorkDir::read(u"d.tkm"_s), "a drill");
     EXPECT_FALSE(QFile::exists(u"new.tkm"_s));
 }
+
+TEST(OutputIdentity, ANameThatWindowsKeepsForADeviceIsRefusedBeforeAnythingIsWritten)
+{
+    for (const QString &name : {u"CON"_s, u"nul.pdf"_s, u"sub/COM1.pdf"_s, u"sub\\LPT¹"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        OutputFiles outputs;
+        outputs.add(u"ドリル"_s, u"d.tkm"_s);
+        outputs.add(u"PDF"_s, name);
+        EXPECT_EQ(outputs.clash(),
+                  u"PDF「"_s + name +
+                      u"」は Windows が装置に使う名前のため、ファイル名にできません。"_s);
+    }
+    // Read, it is refused by the reader; names that only look like one are files.
+    for (const QString &name : {u"CONSOLE.pdf"_s, u"COM10.pdf"_s, u"a.CON"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        OutputFiles outputs;
+        outputs.add(u"PDF"_s, name);
+        EXPECT_EQ(outputs.clash(), QString());
+    }
+}

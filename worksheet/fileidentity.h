@@ -30,6 +30,11 @@ Qt::CaseSensitivity nameCase();
 // that is not there yet too); none where not even its folder is there.
 std::optional<Identity> of(const QString &path);
 
+// Whether the last part of `path` is a name that the system keeps for a
+// device, which no file can have (Windows: CON, NUL, COM1 … with any
+// extension); never on POSIX, where a device is a file that is there.
+bool isDeviceName(const QString &path);
+
 inline bool operator==(const Identity &a, const Identity &b)
 {
     return a.volume == b.volume && a.file == b.file && a.name.compare(b.name, nameCase()) == 0;

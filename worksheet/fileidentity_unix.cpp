@@ -61,3 +61,8 @@ Qt::CaseSensitivity FileIdentity::nameCase()
 {
     return Qt::CaseSensitive;
 }
+
+bool FileIdentity::isDeviceName(const QString &)
+{
+    return false;
+}

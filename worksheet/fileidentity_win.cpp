@@ -69,3 +69,9 @@ Qt::CaseSensitivity FileIdentity::nameCase()
 {
     return Qt::CaseInsensitive;
 }
+
+bool FileIdentity::isDeviceName(const QString &path)
+{
+    return WindowsPath::isDeviceName(
+        QStringView(path).sliced(qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1));
+}

@@ -45,6 +45,9 @@ QString OutputFiles::whyNotWritable(const File &file)
     if (last.isEmpty() || last == u"." || last == u"..")
         return QStringLiteral("%1「%2」はフォルダの名前です。ファイルの名前を指定してください。")
             .arg(file.role, file.name);
+    if (FileIdentity::isDeviceName(file.name))
+        return QStringLiteral("%1「%2」は Windows が装置に使う名前のため、ファイル名にできません。")
+            .arg(file.role, file.name);
     if (info.exists() && !info.isFile() && !info.isDir())
         return QStringLiteral("%1「%2」は普通のファイルではないため、置き換えません。")
             .arg(file.role, file.name);
