@@ -299,6 +299,32 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
     return GetLastError();
 }
 
+// Gives the open temporary file the name `path` through its handle, over an
+// old file of that name if `overOld`, waiting a few seconds for another
+// program that holds the old file; the system's error.
+DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld)
+{
+    const QString destination = WindowsPath::native(WindowsPath::full(path));
+    return whileBusy([&]() -> DWORD {
+        // Placed and forgotten in one step for an interruption, which would
+        // otherwise delete the placed file through the handle.
+        const InterruptCleanup::Hold hold;
+        const DWORD renamed = renameOpen(open.file, destination, overOld);
+        if (renamed == ERROR_SUCCESS) {
+            InterruptCleanup::forget(temporary);
+            open.path.clear();
+            return renamed;
+        }
+        // Refused as access is refused where the old file is open elsewhere
+        // (without POSIX semantics, also by a reader that lets it be
+        // deleted): then it is waited for like a file in use.
+        if (renamed == ERROR_ACCESS_DENIED && overOld &&
+            heldElsewhere(path) == ERROR_SHARING_VIOLATION)
+            return ERROR_SHARING_VIOLATION;
+        return renamed;
+    });
+}
+
 // The access control list of an open file, with whether it is protected
 // from what its folder passes on; freed with LocalFree().
 struct AccessList
@@ -540,25 +566,7 @@ public:
         // Still hidden as a temporary file, the drill would seem lost.
         if (open.unmarked != ERROR_SUCCESS)
             return fromLastError(open.unmarked, target.path);
-        const QString destination = WindowsPath::native(WindowsPath::full(target.path));
-        const DWORD error = whileBusy([&]() -> DWORD {
-            // Placed and forgotten in one step for an interruption, which
-            // would otherwise delete the new file through the handle.
-            const InterruptCleanup::Hold hold;
-            const DWORD renamed = renameOpen(open.file, destination, target.exists);
-            if (renamed == ERROR_SUCCESS) {
-                InterruptCleanup::forget(temporary);
-                open.path.clear();
-                return renamed;
-            }
-            // Refused as access is refused where the old file is open
-            // elsewhere (without POSIX semantics, also by a reader that lets
-            // it be deleted): then it is waited for like a file in use.
-            if (renamed == ERROR_ACCESS_DENIED && target.exists &&
-                heldElsewhere(target.path) == ERROR_SHARING_VIOLATION)
-                return ERROR_SHARING_VIOLATION;
-            return renamed;
-        });
+        const DWORD error = place(open, temporary, target.path, target.exists);
         if (error != ERROR_SUCCESS) {
             const bool folderGone = error == ERROR_PATH_NOT_FOUND ||
                                     (error == ERROR_FILE_NOT_FOUND && !isFile(temporary));
@@ -588,7 +596,11 @@ public:
 
     void remove(const QString &path) override
     {
-        DeleteFileW(wide(sys(path)));
+        // A backup that a scanner glances at as it is removed is waited for,
+        // as the old file is, rather than left beside the drill.
+        const QString name = sys(path);
+        whileBusy(
+            [&]() -> DWORD { return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError(); });
         InterruptCleanup::forget(path);
     }
 
@@ -666,17 +678,7 @@ public:
                 error = failed(path);
         }
         if (!error.failed()) {
-            const HANDLE file = open.file;
-            const DWORD renamed = whileBusy([&]() -> DWORD {
-                const InterruptCleanup::Hold hold;
-                const DWORD placed =
-                    renameOpen(file, WindowsPath::native(WindowsPath::full(path)), overOld);
-                if (placed == ERROR_SUCCESS) {
-                    InterruptCleanup::forget(temporary);
-                    open.path.clear();
-                }
-                return placed;
-            });
+            const DWORD renamed = place(open, temporary, path, overOld);
             if (renamed != ERROR_SUCCESS)
                 error = fromLastError(renamed, path);
         }

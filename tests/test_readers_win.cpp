@@ -64,6 +64,7 @@ std::wstring eventName(DWORD parent, const wchar_t *what)
             return file != INVALID_HANDLE_VALUE;
         };
         hold(L"drill1.tkm");
+        hold(L"drill1.tkm~");
         WIN32_FIND_DATAW found;
         const HANDLE search = FindFirstFileW(L".~tkm-*", &found);
         if (search != INVALID_HANDLE_VALUE) {
@@ -181,31 +182,51 @@ TEST(Readers, AGlanceAtTheOldOrTheNewFileNeverFailsASave)
 {
     // On the usual path the reader looks as the new file is about to take
     // the old one's place; written over in place (a drill with a second
-    // name), as the old file is about to be opened.
+    // name), as the old file is about to be opened, as its backup NAME~ is
+    // about to be removed (after the new bytes are read back), and as a
+    // NAME~ that a killed save left is about to be replaced.
     Reader::serveIfAsked();
     const TempWorkDir folder;
     ASSERT_TRUE(folder.isValid());
     Reader reader(100);
     ASSERT_TRUE(reader.started());
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+    const struct
+    {
+        const char *what;
+        FaultyFileSystem::Call when;
+        int nth; // of the calls of that kind in one save
+        const wchar_t *held;
+        bool staleBackup = false;
+    } cases[] = {
+        {"replaced", FaultyFileSystem::Call::Replace, 1, L"drill1.tkm"},
+        {"in place", FaultyFileSystem::Call::OpenInPlace, 1, L"drill1.tkm"},
+        {"its backup", FaultyFileSystem::Call::ReadAll, 2, L"drill1.tkm~"},
+        {"a stale backup", FaultyFileSystem::Call::KeepBackup, 1, L"drill1.tkm~", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool inPlace = c.when != FaultyFileSystem::Call::Replace;
         ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
         if (inPlace) {
             ASSERT_TRUE(CreateHardLinkW(L"other.tkm", L"drill1.tkm", nullptr));
         }
         FaultyFileSystem disk;
+        int calls = 0;
         int glanced = 0;
         disk.before = [&](FaultyFileSystem::Call call) {
-            if (call == (inPlace ? FaultyFileSystem::Call::OpenInPlace
-                                 : FaultyFileSystem::Call::Replace) &&
-                reader.glance() && heldElsewhere(L"drill1.tkm"))
+            if (call == c.when && ++calls % c.nth == 0 && reader.glance() && heldElsewhere(c.held))
                 ++glanced;
         };
         for (int i = 0; i < 5; ++i) {
             const QByteArray drill = "drill " + QByteArray::number(i);
+            if (c.staleBackup) {
+                ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm~"_s, "half a backup"));
+                ASSERT_TRUE(SetFileAttributesW(L"drill1.tkm~", FILE_ATTRIBUTE_SYSTEM));
+            }
             const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, drill, disk);
             ASSERT_EQ(saved.failure, std::nullopt);
             EXPECT_EQ(!saved.inPlace.isEmpty(), inPlace);
+            EXPECT_EQ(saved.noBackup, QString());
             EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), drill);
         }
         EXPECT_EQ(glanced, 5);
