@@ -34,10 +34,10 @@ public:
         return {};
     }
     void removeAbandoned(const QString &) override {}
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
         handle = 0;
-        path = folder + QStringLiteral("/.discarded");
+        path = target.folder + QStringLiteral("/.discarded");
         return {};
     }
     FileError write(Handle, std::string_view bytes) override

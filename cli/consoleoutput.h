@@ -11,4 +11,6 @@ enum class ConsoleStream { Output, Error };
 // standard error, so that it reads right where it lands: a terminal, a
 // console window, a pipe or a file.
 // consoleoutput_unix.cpp and consoleoutput_win.cpp say how on each platform.
-void writeConsoleLine(ConsoleStream stream, const QString &line);
+// False when the line could not be written (a full disk), though someone
+// still waits for it; a reader that went away is no failure.
+bool writeConsoleLine(ConsoleStream stream, const QString &line);

@@ -6,12 +6,18 @@
 
 #include "consoleoutput.h"
 
+#include <cerrno>
 #include <cstdio>
 
-void writeConsoleLine(ConsoleStream stream, const QString &line)
+bool writeConsoleLine(ConsoleStream stream, const QString &line)
 {
     std::FILE *file = stream == ConsoleStream::Output ? stdout : stderr;
     const QByteArray bytes = (line + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
-    std::fflush(file);
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size()) &&
+        std::fflush(file) == 0;
+    if (written || errno == EPIPE)
+        return true;
+    std::clearerr(file);
+    return false;
 }

@@ -61,23 +61,26 @@ QByteArray inCodePage(const QString &text, UINT codePage)
 
 } // namespace
 
-void writeConsoleLine(ConsoleStream stream, const QString &line)
+bool writeConsoleLine(ConsoleStream stream, const QString &line)
 {
     const HANDLE handle =
         GetStdHandle(stream == ConsoleStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
-        return; // a program started without standard handles
+        return true; // a program started without standard handles
 
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         const QString text = line + u'\n';
         DWORD written = 0;
         WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr);
-        return;
+        return true;
     }
     const UINT consoleCodePage = GetConsoleOutputCP();
     QString text = line + u'\n';
     text.replace(u"\n"_s, u"\r\n"_s);
     const QByteArray bytes = inCodePage(text, consoleCodePage != 0 ? consoleCodePage : GetACP());
-    writeAll(handle, bytes.constData(), bytes.size());
+    if (writeAll(handle, bytes.constData(), bytes.size()))
+        return true;
+    const DWORD error = GetLastError(); // the reader of a pipe may have gone away
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
 }

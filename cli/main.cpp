@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -66,7 +67,7 @@ QList<PlannedDrill> plannedDrills(const CommandLine &command)
 OutputFiles filesOf(const CommandLine &command, const QList<PlannedDrill> &drills)
 {
     OutputFiles files;
-    files.add(QStringLiteral("読み込むドリル"), command.fromDrill);
+    files.add(QStringLiteral("読み込むドリル"), command.fromDrill, OutputFiles::Use::Read);
     for (const PlannedDrill &drill : drills)
         files.add(QStringLiteral("ドリル"), drill.name + u".tkm");
     files.add(QStringLiteral("PDF"), command.pdf);
@@ -168,5 +169,12 @@ int main(int argc, char *argv[])
     case CommandLine::Action::SheetOfDrillFile:
         break;
     }
-    return carryOut(command, argc, argv).print();
+    try {
+        return carryOut(command, argc, argv).print();
+    } catch (const std::bad_alloc &) {
+        // Whatever was saved was saved whole; what was not, was not begun.
+        return Report(Report::NotWritten, ConsoleStream::Error,
+                      {QStringLiteral("tkmmaker-cli: メモリが足りないため、途中で終了しました。")})
+            .print();
+    }
 }

@@ -49,7 +49,15 @@ void Report::append(const Report &later)
 
 int Report::print() const
 {
+    bool lost = false;
     for (const Line &line : m_lines)
-        writeConsoleLine(line.stream, line.text);
-    return m_status;
+        lost = !writeConsoleLine(line.stream, line.text) || lost;
+    if (!lost)
+        return m_status;
+    // What was made may have been made all the same: the status says that
+    // not all of it was told.
+    writeConsoleLine(ConsoleStream::Error,
+                     QStringLiteral("tkmmaker-cli: 結果を書き出せませんでした（出力先の空きが"
+                                    "足りないか、装置のエラーです）。"));
+    return std::max<int>(m_status, NotWritten);
 }

@@ -14,7 +14,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString tooLittleMemory = u"メモリが足りないため、PDF を作成できません。"_s;
+const QString tooLittlePdfMemory = u"メモリが足りないため、PDF を描けませんでした。"_s;
+
+} // namespace
 
 WorksheetCommand::WorksheetCommand(Module module) : m_module(std::move(module)) {}
 
@@ -22,30 +31,40 @@ std::unique_ptr<QCoreApplication> WorksheetCommand::application(int &argc, char 
 {
     if (const auto *module = std::get_if<WorksheetModule>(&m_module)) {
         m_qtCannotStart = WorksheetPlatform::whyQtCannotStart();
-        if (m_qtCannotStart.isEmpty())
-            return module->createApplication(argc, argv);
+        if (m_qtCannotStart.isEmpty()) {
+            try {
+                return module->createApplication(argc, argv);
+            } catch (const std::bad_alloc &) {
+                m_qtCannotStart = tooLittleMemory;
+            }
+        }
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileNames) const
 {
+    // Said before the drill is written, which would otherwise stand alone.
     const auto *module = std::get_if<WorksheetModule>(&m_module);
     if (!module)
-        return std::nullopt;
+        return Report(Report::NotWritten, ConsoleStream::Error,
+                      {std::get<QString>(m_module), SaveMessages::nothingCreated()});
     QString why = m_qtCannotStart;
-    if (why.isEmpty()) {
-        // The sheets' texts as far as they are known before the drills are:
-        // the title and the names.
-        QList<SheetDrill> drills;
-        for (const QString &fileName : drillFileNames) {
-            SheetDrill drill;
-            drill.content.title = DrillTexts::headerText(2).toString();
-            drill.content.fileName = QFileInfo(fileName).fileName();
-            drills << drill;
+    if (why.isEmpty())
+        try {
+            // The sheets' texts as far as they are known before the drills are:
+            // the title and the names.
+            QList<SheetDrill> drills;
+            for (const QString &fileName : drillFileNames) {
+                SheetDrill drill;
+                drill.content.title = DrillTexts::headerText(2).toString();
+                drill.content.fileName = QFileInfo(fileName).fileName();
+                drills << drill;
+            }
+            why = module->glyphProblem(drills);
+        } catch (const std::bad_alloc &) {
+            why = tooLittleMemory;
         }
-        why = module->glyphProblem(drills);
-    }
     if (why.isEmpty())
         return std::nullopt;
     return Report(Report::NotWritten, ConsoleStream::Error, {why, SaveMessages::nothingCreated()});
@@ -86,7 +105,14 @@ Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLin
         }
         SheetOptions options = command.sheet;
         options.parts = parts;
-        const QByteArray pdf = module->pdf(drills, options);
+        QByteArray pdf;
+        try {
+            pdf = module->pdf(drills, options);
+        } catch (const std::bad_alloc &) {
+            report.append(Report(Report::NotWritten, ConsoleStream::Error,
+                                 {SaveMessages::notCreated(what), tooLittlePdfMemory}));
+            continue;
+        }
         if (pdf.isEmpty()) {
             report.append(Report(Report::NotWritten, ConsoleStream::Error,
                                  {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}));

@@ -28,8 +28,7 @@ struct SheetDrill;
 class WorksheetCommand
 {
 public:
-    // The module that paints the sheet, or why it could not be loaded: said
-    // once the drill has been written, as the drill needs no module.
+    // The module that paints the sheet, or why it could not be loaded.
     using Module = std::variant<WorksheetModule, QString>;
 
     // A drill file to make the sheet of, and what its pages say of it.
@@ -49,9 +48,9 @@ public:
     std::unique_ptr<QCoreApplication> application(int &argc, char **argv);
 
     // Why no sheet can be made for drills of these file names, asked before
-    // any file is written: Qt cannot start here, or the face cannot draw a
-    // character of the sheet.  None when it can, or when the module is
-    // missing (which is said after the drill, as the drill needs no module).
+    // any file is written: the module is missing, Qt cannot start here, the
+    // face cannot draw a character of the sheet, or there is too little
+    // memory for any of it.  None when it can.
     std::optional<Report> refusal(const QStringList &drillFileNames) const;
 
     // The worksheets of the drill files, saved where the command says.

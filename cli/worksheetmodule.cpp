@@ -8,6 +8,7 @@
 #include "worksheetplatform.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 std::variant<WorksheetModule, QString> WorksheetModule::load()
 {
+    bool unloadable = false;
     for (const QString &candidate : WorksheetPlatform::moduleCandidates()) {
         // The object goes at the end of this block, and the library stays
         // loaded (QLibrary unloads only when told): the application it makes
@@ -29,7 +31,14 @@ std::variant<WorksheetModule, QString> WorksheetModule::load()
             return WorksheetModule(createApplication, glyphProblem, pdf);
         if (library.isLoaded())
             library.unload(); // a file of that name that is not the module
+        else
+            unloadable = unloadable || QFileInfo::exists(candidate);
     }
+    // There, but the loader could not map it: as a rule too little memory
+    // (ulimit -v).
+    if (unloadable)
+        return u"PDF を作るための部品 tkmmaker-worksheet を読み込めませんでした。"
+               u"メモリが足りないか、部品が壊れています。"_s;
     return u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
            u"tkmMaker をインストールし直してください。"_s;
 }

@@ -18,7 +18,8 @@ namespace WorksheetPlatform {
 QStringList moduleCandidates();
 
 // Why the module's QGuiApplication could not start here, in Japanese, asked
-// before it is made: Qt ends the program when it cannot open its plugins.
+// before it is made: Qt ends the program when it cannot open its plugins
+// (too few open files), and fails where too little memory is left for it.
 // Empty when it can.
 QString whyQtCannotStart();
 

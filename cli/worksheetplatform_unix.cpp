@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <vector>
@@ -36,18 +37,26 @@ private:
 // besides the three standard ones.
 constexpr int descriptorsNeeded = 8;
 
+// The address space that Qt's start, its fonts and a small sheet take
+// beyond what the command holds before, with room to spare.  With less
+// (ulimit -v), Qt's plugin loader crashed, fontconfig found no Japanese face
+// and the sheet ran out of memory; more than this and a sheet too large for
+// what is left is told as such after the drill.
+constexpr size_t spaceNeeded = size_t(32) << 20;
+
 } // namespace
 
 QStringList WorksheetPlatform::moduleCandidates()
 {
-    const QString name = u"tkmmaker-worksheet"_s;
-    // Beside the command in the build tree, where it is installed otherwise;
-    // the loader's own search last, where /proc is not (macOS).
+    // Beside the command in the build tree, where it is installed otherwise,
+    // and nowhere else: the loader's own search would take a file of that
+    // name from LD_LIBRARY_PATH, whose empty element is the current folder.
+    // Where /proc is not (macOS), none.
+    const QString name = u"tkmmaker-worksheet.so"_s;
     const QString bin = QFileInfo(QFile::symLinkTarget(u"/proc/self/exe"_s)).absolutePath();
     if (bin.isEmpty())
-        return {name};
-    return {bin + u'/' + name, bin + QStringLiteral("/" TKM_WORKSHEET_MODULE_FROM_BIN "/") + name,
-            name};
+        return {};
+    return {bin + u'/' + name, bin + QStringLiteral("/" TKM_WORKSHEET_MODULE_FROM_BIN "/") + name};
 }
 
 QString WorksheetPlatform::whyQtCannotStart()
@@ -63,9 +72,15 @@ QString WorksheetPlatform::whyQtCannotStart()
     const bool enough = opened.size() == descriptorsNeeded;
     for (int descriptor : opened)
         ::close(descriptor);
-    if (enough)
-        return {};
-    return u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF を作成できません。"_s;
+    if (!enough)
+        return u"同時に開けるファイルの数が少なすぎるため（ulimit -n）、PDF を作成できません。"_s;
+    // Reserved and given back: whether the limit leaves that much.
+    void *space =
+        ::mmap(nullptr, spaceNeeded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (space == MAP_FAILED)
+        return u"メモリが足りないため（ulimit -v）、PDF を作成できません。"_s;
+    ::munmap(space, spaceNeeded);
+    return {};
 }
 
 void WorksheetPlatform::chooseQtPlatform()

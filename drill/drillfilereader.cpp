@@ -131,7 +131,8 @@ std::optional<qint32> answerValue(QByteArrayView text)
     return negative ? -*magnitude : *magnitude;
 }
 
-// "+5", "-2", " 0", each within 16 bits.
+// "+5", "-2", " 0", each as the run can draw it: a magnitude of at most
+// 32767 with either sign, so never -32768, although 16 bits would hold it.
 std::optional<qint16> termValue(QByteArrayView text)
 {
     if (text == " 0")
@@ -140,7 +141,7 @@ std::optional<qint16> termValue(QByteArrayView text)
         return std::nullopt;
     const auto magnitude = unsignedDigits(text.sliced(1), false);
     const qint32 value = text[0] == '-' ? -magnitude.value_or(0) : magnitude.value_or(0);
-    if (!magnitude || value < -32768 || value > 32767)
+    if (!magnitude || value < -32767 || value > 32767)
         return std::nullopt;
     return qint16(value);
 }
@@ -268,8 +269,17 @@ DrillFileReader::Result DrillFileReader::readFile(const QString &fileName)
         return Refusal{
             0,
             QStringLiteral("ファイル「%1」はドリルのファイルにしては大きすぎます。").arg(fileName)};
+    case FileProblem::TooManyLinks:
+        return Refusal{
+            0, QStringLiteral("「%1」のリンクが多すぎるか、循環しています。").arg(fileName)};
+    case FileProblem::DeviceError:
+        return Refusal{
+            0,
+            QStringLiteral("ファイル「%1」を読み込めませんでした（装置のエラー）。").arg(fileName)};
     default:
-        return Refusal{0, QStringLiteral("ファイル「%1」を読めません。").arg(fileName)};
+        return Refusal{0, QStringLiteral("ファイル「%1」を読めません（システムのエラー番号 %2）。")
+                              .arg(fileName)
+                              .arg(error.code)};
     }
 
     Result result = read(bytes);
@@ -291,10 +301,10 @@ qint64 DrillFileReader::largestFileBytes()
         for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
             praise = std::max(praise,
                               DrillTexts::praiseWord(row).size() + DrillTexts::krcLine(row).size());
-        // -65536 / (-32768)+(-32768) =␣ / cls / @mess / the word / its KRC line / @/ / "/",
+        // -65534 / (-32767)+(-32767) =␣ / cls / @mess / the word / its KRC line / @/ / "/",
         // each with its CR LF.
         const qint64 record =
-            qint64(std::string_view("-65536(-32768)+(-32768) = cls@mess@//").size() + praise) +
+            qint64(std::string_view("-65534(-32767)+(-32767) = cls@mess@//").size() + praise) +
             8 * 2;
         return header + largestProblemCount * record;
     }();

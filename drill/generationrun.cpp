@@ -100,6 +100,8 @@ RunResult GenerationRun::run(const RunOptions &options)
         // area has three lines above the buttons.
         if (!file.result().inPlace.isEmpty())
             result.lines << RunLine{RunLine::Kind::Detail, file.result().inPlace};
+        if (!file.result().noBackup.isEmpty())
+            result.lines << RunLine{RunLine::Kind::Warning, file.result().noBackup};
         if (!result.warning.isEmpty())
             result.lines << RunLine{RunLine::Kind::Warning, result.warning};
         if (result.lines.size() == 1)

@@ -30,10 +30,13 @@ enum class FileProblem {
     FileTooLarge,
     NameTooLong,
     InvalidName,
-    DeviceName,  // a name that Windows keeps for a device (CON, COM1, CONIN$ …)
-    InUse,       // another program holds the file
-    DeviceError, // the disk failed to keep what was written
-    Changed,     // read back, the file is not what was written
+    DeviceName,        // a name that Windows keeps for a device (CON, COM1, CONIN$ …)
+    InUse,             // another program holds the file
+    DeviceError,       // the disk failed to keep what was written
+    OldFileUnreadable, // the disk failed to give back the old file's bytes
+    OldFileTooLarge,   // too large to be kept in memory while it is written over
+    OutOfMemory,
+    Changed, // read back, the file is not what was written
     Other,
 };
 
@@ -95,10 +98,15 @@ public:
     // Takes away the temporary files that earlier saves in `folder` left when
     // they were killed: those that provably no live save holds.
     virtual void removeAbandoned(const QString &folder) = 0;
-    // A new, empty, private file in `folder`, which nobody else may remove
-    // while it is open.  Where the system can, it has no name until replace()
-    // gives it one (`path` is then empty); otherwise a short name of its own.
-    virtual FileError createTemporary(const QString &folder, Handle &handle, QString &path) = 0;
+    // A new, empty file in the target's folder, which nobody else may remove
+    // while it is open.  For a new name it is made as the system makes any
+    // new file there (the umask, or the folder's default access control list,
+    // decides what others may do with it); to replace an old file it is
+    // private until carryOver() gives it the old one's permissions.  Where
+    // the system can, it has no name until replace() gives it one (`path` is
+    // then empty); otherwise a name of its own, with a mark of this program
+    // that removeAbandoned() looks for.
+    virtual FileError createTemporary(const Target &target, Handle &handle, QString &path) = 0;
     virtual FileError write(Handle handle, std::string_view bytes) = 0;
     // Gives the new file the old one's permissions, access control list and
     // extended attributes and, where the system allows, its owner; a new name
@@ -116,21 +124,30 @@ public:
     virtual void remove(const QString &path) = 0;
 
     // Writing over the old file in place, for a target whose inPlace says so.
+    // The handle holds the file against every other save until it is closed,
+    // from the reading of the old bytes to the last check of the new ones:
+    // where another save holds it, this waits for a few seconds and then
+    // fails with InUse.  (Windows: the file is opened shared for reading
+    // alone, which no other writer can open meanwhile.)
     virtual FileError openInPlace(const Target &target, Handle &handle) = 0;
     // All the bytes of the open file, from its start.
     virtual FileError readAll(Handle handle, QByteArray &bytes) = 0;
     // Makes the open file hold exactly `bytes`.
     virtual FileError overwrite(Handle handle, QByteArrayView bytes) = 0;
     // A synced copy of the old bytes beside the target, under its name and
-    // "~", for as long as the file is being written over; fails, and leaves
-    // nothing, where the folder allows none.
+    // "~", for as long as the file is being written over.  It is written
+    // under a temporary name, synced, and only then named, so that NAME~ is
+    // always whole; a NAME~ that an earlier, killed save left (one this
+    // program marked as its own) is replaced, any other is left alone and the
+    // call fails.  Fails, and leaves nothing, where the folder allows none.
     virtual FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) = 0;
 
 protected:
-    // A new name for a temporary file in `folder`: ".tkm-" and eight random
-    // letters or digits.  Short and of its own rather than made from the
-    // target's name, so that a target whose name is as long as the system
-    // allows can still be replaced.  The letters come from the system's
+    // A new name for a temporary file in `folder`: ".~tkm-", twelve random
+    // letters or digits and ".tmp", a name that no one gives a file of their
+    // own (".tkm-settings" is one that someone did).  Short and of its own
+    // rather than made from the target's name, so that a target whose name is
+    // as long as the system allows can still be replaced.  The letters come from the system's
     // source itself: the first use of QRandomGenerator::global() seeds a
     // generator of its own with hundreds of words from it, which took 0.4 ms
     // here, a fiftieth of a whole run of the command line.
@@ -139,15 +156,15 @@ protected:
         QString name = folder + u'/' + temporaryPrefix;
         for (int i = 0; i < temporaryLetters; ++i)
             name += QLatin1Char(letters[QRandomGenerator::system()->bounded(36)]);
-        return name;
+        return name + temporarySuffix;
     }
     // Whether a name in a folder is one that temporaryPath() gives.
     static bool isTemporaryName(QStringView name)
     {
-        if (name.size() != temporaryPrefix.size() + temporaryLetters ||
-            !name.startsWith(temporaryPrefix))
+        if (name.size() != temporaryPrefix.size() + temporaryLetters + temporarySuffix.size() ||
+            !name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
             return false;
-        for (QChar c : name.sliced(temporaryPrefix.size()))
+        for (QChar c : name.sliced(temporaryPrefix.size(), temporaryLetters))
             if (!QLatin1String(letters).contains(c))
                 return false;
         return true;
@@ -160,6 +177,7 @@ protected:
 
 private:
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static constexpr QLatin1String temporaryPrefix{".tkm-"};
-    static constexpr int temporaryLetters = 8;
+    static constexpr QLatin1String temporaryPrefix{".~tkm-"};
+    static constexpr QLatin1String temporarySuffix{".tmp"};
+    static constexpr int temporaryLetters = 12;
 };

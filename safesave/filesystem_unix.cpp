@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <iterator>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/xattr.h>
@@ -159,9 +161,15 @@ constexpr char accessAcl[] = "system.posix_acl_access";
 // The extended attributes that a user may set on a file of their own: the
 // user.* ones and the access control list.  The others (security.*,
 // trusted.*) are the system's, and a new file gets the system's own.
+// The mark of a file that this program made (a temporary file, a backup):
+// a name alone would not prove it, as the user may have given a file that
+// name too.
+constexpr char madeMark[] = "user.tkmmaker.made";
+constexpr char madeValue[] = "tkmMaker";
+
 bool isCarriedOver(std::string_view name)
 {
-    return name.substr(0, 5) == "user." || name == accessAcl;
+    return (name.substr(0, 5) == "user." && name != madeMark) || name == accessAcl;
 }
 
 QByteArray attributeValue(const QByteArray &path, const char *name)
@@ -198,9 +206,62 @@ void copyAttributes(int fd, const QString &from)
     if (!hasAcl)
         (void)::fremovexattr(fd, accessAcl);
 }
+
+// Not kept where the file system keeps no such attributes (FAT): nothing
+// that is left there is then ever taken for the program's.
+void mark(int fd)
+{
+    (void)::fsetxattr(fd, madeMark, madeValue, sizeof madeValue - 1, 0);
+}
+
+void unmark(int fd)
+{
+    (void)::fremovexattr(fd, madeMark);
+}
+
+bool isMarked(int fd)
+{
+    char value[sizeof madeValue] = {};
+    const ssize_t size = ::fgetxattr(fd, madeMark, value, sizeof value);
+    return size == ssize_t(sizeof madeValue - 1) &&
+           std::string_view(value, size_t(size)) == madeValue;
+}
 #else
 void copyAttributes(int, const QString &) {}
+void mark(int) {}
+void unmark(int) {}
+bool isMarked(int)
+{
+    return false;
+}
 #endif
+
+// How long a save in place waits for another one to let go of the file.
+constexpr std::chrono::seconds longestWait{10};
+
+// The lock of a file written over in place, on its open file (an open file
+// description lock, which no other open of it shares, even in this
+// process).  False once another save has held it for longestWait; true
+// where the file system has no such locks, as nothing could be held then.
+bool lockInPlace(int fd)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + longestWait;
+    std::chrono::milliseconds pause{1};
+    while (true) {
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return true;
+        if (Clock::now() >= giveUp)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
 
 // Locks a named temporary file for as long as its save lives.  False when a
 // later save's cleanup got to it first and is taking it away.
@@ -266,6 +327,8 @@ public:
             target = Target{path, folderOf(path)};
             struct stat there;
             if (::lstat(onDisk(path).constData(), &there) != 0) {
+                if (errno == ENOENT && links > 0 && leadsToSpecialFile(name))
+                    return {FileProblem::NotARegularFile, 0, name};
                 if (errno == ENOENT)
                     return {}; // a new file; whether its folder exists shows when it is made
                 return failed(errno == ENOTDIR ? target.folder : path);
@@ -316,13 +379,17 @@ public:
         ::closedir(entries);
     }
 
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
+        const QString &folder = target.folder;
+        // A new name is made as any new file in the folder is: the kernel
+        // applies the umask or the folder's default access control list.
+        const mode_t mode = target.exists ? 0600 : 0666;
         path.clear();
 #ifdef O_TMPFILE
         if (m_unnamed && ::access("/proc/self/fd", X_OK) == 0) {
             const int fd =
-                ::open(onDisk(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+                ::open(onDisk(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd >= 0) {
                 // Locked before it has a name, for the moment in which it has one.
                 (void)::flock(fd, LOCK_EX | LOCK_NB);
@@ -339,7 +406,7 @@ public:
             const InterruptCleanup::Hold hold;
             const int slot = InterruptCleanup::reserve();
             const int fd =
-                ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd < 0) {
                 const int error = errno;
                 InterruptCleanup::cancel(slot);
@@ -348,6 +415,7 @@ public:
                 return fromErrno(error, folder);
             }
             InterruptCleanup::publish(slot, path, fd);
+            mark(fd);
             if (!lockForItsSave(fd)) {
                 ::close(fd);
                 InterruptCleanup::forget(path);
@@ -377,12 +445,8 @@ public:
     void carryOver(Handle handle, const Target &target) override
     {
         const int fd = int(handle);
-        if (!target.exists) {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-            return;
-        }
+        if (!target.exists)
+            return; // as the kernel made it
         // The owner can be kept by root alone; the group by anyone who
         // belongs to it.  Where neither is allowed, the file is the user's
         // (fortified builds insist that the result be looked at).
@@ -408,10 +472,19 @@ public:
 
     FileError replace(Handle handle, const QString &temporary, const Target &target) override
     {
+        return place(handle, temporary, target, false);
+    }
+
+    // replace(), with the mark of the program's making kept on the file in
+    // place or not.
+    FileError place(Handle handle, const QString &temporary, const Target &target, bool keepMark)
+    {
         if (!temporary.isEmpty()) {
             if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
                 return notPlaced(errno, target);
             InterruptCleanup::forget(temporary);
+            if (!keepMark)
+                unmark(int(handle));
             return {};
         }
         // An unnamed file is linked through its entry in /proc: straight to
@@ -424,6 +497,9 @@ public:
             if (errno != EEXIST)
                 return notPlaced(errno, target);
         }
+        // Named for a moment: marked before, so that what a kill leaves is
+        // known for the program's.
+        mark(int(handle));
         QString linked;
         for (int attempt = 0; attempt < temporaryAttempts && linked.isEmpty(); ++attempt) {
             const QString path = temporaryPath(target.folder);
@@ -447,6 +523,8 @@ public:
             return error;
         }
         InterruptCleanup::forget(linked);
+        if (!keepMark)
+            unmark(int(handle));
         return {};
     }
 
@@ -474,17 +552,37 @@ public:
 
     FileError openInPlace(const Target &target, Handle &handle) override
     {
-        int fd = -1;
-        struct stat there;
-        if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
-            error.failed())
-            return error;
-        handle = fd;
-        return {};
+        // Another save may have put a new file in the old one's place while
+        // this one waited: the lock is then on a file that has no name.
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            int fd = -1;
+            struct stat there;
+            if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
+                error.failed())
+                return error;
+            if (!lockInPlace(fd)) {
+                ::close(fd);
+                return {FileProblem::InUse, 0, target.path};
+            }
+            struct stat named;
+            if (::lstat(onDisk(target.path).constData(), &named) == 0 &&
+                named.st_dev == there.st_dev && named.st_ino == there.st_ino) {
+                handle = fd;
+                return {};
+            }
+            ::close(fd);
+        }
+        return {FileProblem::InUse, 0, target.path};
     }
 
     FileError readAll(Handle handle, QByteArray &bytes) override
     {
+        // Too large is known before a byte is read.
+        struct stat there;
+        if (::fstat(int(handle), &there) != 0)
+            return failed({});
+        if (there.st_size > largestInPlace)
+            return {FileProblem::FileTooLarge, 0, {}};
         return readAt(int(handle), largestInPlace, bytes);
     }
 
@@ -503,17 +601,30 @@ public:
     FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) override
     {
         path = target.path + u'~';
-        const int fd =
-            ::open(onDisk(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return failed(path);
-        FileError error = write(fd, std::string_view(bytes.data(), size_t(bytes.size())));
+        // Private, whole and on the disk before it has the backup's name.
+        Target backup{path, target.folder, true};
+        Handle fd = -1;
+        QString temporary;
+        FileError error = createTemporary(backup, fd, temporary);
+        if (error.failed())
+            return error;
+        error = write(fd, std::string_view(bytes.data(), size_t(bytes.size())));
         if (!error.failed())
             error = sync(fd);
-        if (::close(fd) != 0 && !error.failed())
+        // Unmarked where the file system keeps no attributes: kept all the
+        // same, though a later save will not take it for its own.
+        if (!error.failed())
+            mark(int(fd));
+        if (!error.failed())
+            error = mayReplaceBackup(path, backup.exists);
+        if (!error.failed())
+            error = place(fd, temporary, backup, true);
+        if (::close(int(fd)) != 0 && !error.failed())
             error = failed(path);
-        if (error.failed())
-            ::unlink(onDisk(path).constData());
+        if (!error.failed())
+            error = syncFolder(target.folder);
+        if (error.failed() && !temporary.isEmpty())
+            remove(temporary);
         return error;
     }
 
@@ -523,6 +634,15 @@ private:
     static bool isSystemName(const QString &name)
     {
         return !name.contains(QChar(0)) && QFile::decodeName(onDisk(name)) == name;
+    }
+
+    // A link that leads, as the system follows it, to a pipe or a terminal
+    // whose "name" is no path: /dev/stdout, through /proc/self/fd.
+    static bool leadsToSpecialFile(const QString &name)
+    {
+        struct stat reached;
+        return ::stat(onDisk(name).constData(), &reached) == 0 && !S_ISREG(reached.st_mode) &&
+               !S_ISDIR(reached.st_mode);
     }
 
     static FileError regularFile(const struct stat &there, const QString &name)
@@ -556,6 +676,24 @@ private:
         return error;
     }
 
+    // A NAME~ is replaced only where an earlier save of the program's left
+    // it: the user's, of one name, and marked.
+    static FileError mayReplaceBackup(const QString &path, bool &exists)
+    {
+        const int fd = ::open(onDisk(path).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            exists = false;
+            return errno == ENOENT ? FileError{} : failed(path);
+        }
+        exists = true;
+        struct stat there;
+        const bool ours = ::fstat(fd, &there) == 0 && S_ISREG(there.st_mode) &&
+                          there.st_uid == ::geteuid() && there.st_nlink == 1 && isMarked(fd);
+        ::close(fd);
+        return ours ? FileError{} : FileError{FileProblem::Other, EEXIST, path};
+    }
+
     static int linkTo(const QByteArray &self, const QString &path)
     {
         return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, onDisk(path).constData(),
@@ -575,7 +713,7 @@ private:
         struct stat opened;
         struct stat named;
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            opened.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            opened.st_nlink == 1 && isMarked(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
             ::unlinkat(folderFd, name, 0);

@@ -1,21 +1,30 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The safe save's file calls on Windows.  The temporary file is hidden and
-// marked temporary while it is written, and opened so that no other program
-// may remove it; a later save takes away those that nothing holds.
+// The safe save's file calls on Windows.  The temporary file is marked
+// hidden, system and temporary while it is written, and open, shared with nobody, from
+// its making until it has taken the old file's place through that same
+// handle: no other program can open it, hold it or remove it on the way.  A
+// later save takes away those that nothing holds.  Every path goes to the
+// system through WindowsPath::native(), so that none is too long for it.
 
 #include "filesystem.h"
 #include "interruptcleanup.h"
+#include "windowspath.h"
 
-#include <iterator>
+#include <aclapi.h>
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 
-const wchar_t *wide(const QString &path)
+using WindowsPath::wide;
+
+// The path as the system is to be given it.
+QString sys(const QString &path)
 {
-    return reinterpret_cast<const wchar_t *>(path.utf16());
+    return WindowsPath::native(path);
 }
 
 // Where the last part of a path begins, after either separator; -1 when
@@ -90,20 +99,9 @@ FileError failed(const QString &path)
     return fromLastError(GetLastError(), path);
 }
 
-// The whole path, for calls that do not take one relative to the working
-// folder reliably (Wine's ReplaceFileW does not).
-QString fullPath(const QString &path)
-{
-    wchar_t buffer[MAX_PATH * 4];
-    const DWORD length = GetFullPathNameW(wide(path), DWORD(std::size(buffer)), buffer, nullptr);
-    if (length == 0 || length >= std::size(buffer))
-        return path;
-    return QString::fromWCharArray(buffer, qsizetype(length));
-}
-
 bool isFile(const QString &path)
 {
-    const DWORD attributes = GetFileAttributesW(wide(path));
+    const DWORD attributes = GetFileAttributesW(wide(sys(path)));
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -119,26 +117,6 @@ bool hasTooLongPart(const QString &path)
         }
     }
     return false;
-}
-
-// The names that Windows keeps for its devices, with any extension: a file
-// named CON.tkm cannot be made, and writing to it would reach the console.
-// The digits of COM and LPT include 0 and the superscripts ¹ ² ³, which
-// Windows takes for 1 2 3 there.
-bool isDeviceName(QStringView fileName)
-{
-    static const char16_t *const devices[] = {u"CON", u"PRN",    u"AUX",
-                                              u"NUL", u"CONIN$", u"CONOUT$"};
-    const QStringView stem = fileName.left(fileName.indexOf(u'.')).trimmed();
-    for (const char16_t *device : devices)
-        if (stem.compare(QStringView(device), Qt::CaseInsensitive) == 0)
-            return true;
-    if (stem.size() != 4)
-        return false;
-    const QStringView port = stem.left(3);
-    const bool portName = port.compare(u"COM", Qt::CaseInsensitive) == 0 ||
-                          port.compare(u"LPT", Qt::CaseInsensitive) == 0;
-    return portName && QStringView(u"0123456789\u00B9\u00B2\u00B3").contains(stem[3]);
 }
 
 QStringView fileNameOf(const QString &path)
@@ -167,11 +145,14 @@ bool isValidName(const QString &path)
 }
 
 // What a handle of this file system stands for: the open file, closed by
-// replace() before the file takes its place and by close() otherwise.
+// close().  A temporary file that close() finds still under its own name is
+// thrown away: deleted as its handle closes, so that no program can open it
+// in between and keep it there.
 struct OpenFile
 {
     HANDLE file = INVALID_HANDLE_VALUE;
-    QString path; // a named temporary file's, for the cleanup of an interruption
+    QString path; // a temporary file's until it is in place, for the cleanups
+    DWORD unmarked = ERROR_INVALID_FUNCTION; // how carryOver() took its marks away
 };
 
 OpenFile &openFile(FileSystem::Handle handle)
@@ -188,10 +169,16 @@ bool closeFile(OpenFile &open)
 {
     if (open.file == INVALID_HANDLE_VALUE)
         return true;
+    if (!open.path.isEmpty()) {
+        FILE_DISPOSITION_INFO dispose = {TRUE};
+        SetFileInformationByHandle(open.file, FileDispositionInfo, &dispose, sizeof dispose);
+    }
     const bool closed = CloseHandle(open.file);
     open.file = INVALID_HANDLE_VALUE;
+    // Gone with its handle: an interruption has nothing left to remove, and
+    // whatever has the name from now on is not the save's.
     if (!open.path.isEmpty())
-        InterruptCleanup::closed(open.path);
+        InterruptCleanup::forget(open.path);
     return closed;
 }
 
@@ -232,9 +219,180 @@ bool rewind(HANDLE file)
 }
 
 // How long a temporary file that no program holds is left alone after its
-// last write: the instant between its close and its taking the old file's
-// place, in which its own save is still to rename it.
+// last write, as a margin: a live save holds its file open, shared with
+// nobody, until it is in place, so that it could not be deleted anyway.
 constexpr qint64 abandonedAfter100ns = qint64(60) * 10'000'000;
+
+// The marks that a temporary file carries from its making until carryOver():
+// hidden and system, which NTFS, FAT and Wine all keep and which no one gives
+// a file of their own by hand, beside its name; temporary too, where the file
+// system keeps that (NTFS).  removeAbandoned() takes only files with both
+// of the first.
+constexpr DWORD temporaryMarks =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+constexpr DWORD ownMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// How long a save waits for other programs to let go of the old file: a virus
+// scanner, the search indexer, a backup such as OneDrive's or Explorer read a
+// file for a moment after it changes, and hold it without letting it be
+// replaced meanwhile.
+constexpr ULONGLONG busyForMs = 5000;
+
+// Runs attempt() until it no longer fails with one of the errors of a file
+// that another program holds, or until busyForMs has passed; its last error.
+template <typename Attempt> DWORD whileBusy(Attempt attempt)
+{
+    const ULONGLONG started = GetTickCount64();
+    for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 200)) {
+        const DWORD error = attempt();
+        const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                          error == ERROR_USER_MAPPED_FILE;
+        if (!busy || GetTickCount64() - started >= busyForMs)
+            return error;
+        Sleep(pause);
+    }
+}
+
+// Whether another program holds the file open for reading, writing or
+// deleting, so that it can neither be opened alone nor be replaced; the error
+// of the attempt to open it alone otherwise (none when nothing holds it).
+DWORD heldElsewhere(const QString &path)
+{
+    const HANDLE file = CreateFileW(wide(sys(path)), DELETE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    CloseHandle(file);
+    return ERROR_SUCCESS;
+}
+
+// FILE_INFO_BY_HANDLE_CLASS's FileRenameInfoEx, which MinGW's headers keep
+// for newer targets than the one built for.
+constexpr auto fileRenameInfoEx = FILE_INFO_BY_HANDLE_CLASS(22);
+
+// Gives the open file `file` the name `destination` (a whole path) in one
+// step, over an old file of that name if `overOld`; the system's error.
+// Through the handle, so that no moment comes in which the file is closed
+// and another program could open it and stop the rename.  Where the system
+// knows POSIX semantics (Windows 10 1709 and later, on NTFS), a reader that
+// lets the old file be deleted does not stop it either.
+DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
+{
+    const qsizetype nameBytes = destination.size() * qsizetype(sizeof(wchar_t));
+    // FILE_RENAME_INFO holds the first character and the room of the end.
+    QByteArray buffer(qsizetype(sizeof(FILE_RENAME_INFO)) + nameBytes, '\0');
+    auto *rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = DWORD(nameBytes);
+    std::memcpy(rename->FileName, destination.utf16(), size_t(nameBytes));
+    rename->Flags =
+        FILE_RENAME_FLAG_POSIX_SEMANTICS | (overOld ? FILE_RENAME_FLAG_REPLACE_IF_EXISTS : 0);
+    if (SetFileInformationByHandle(file, fileRenameInfoEx, rename, DWORD(buffer.size())))
+        return ERROR_SUCCESS;
+    // Where that is not known (older systems, FAT, shares, Wine), each says
+    // so with an error of its own: the rename as every system knows it, whose
+    // error is then the one that counts.
+    rename->Flags = 0;
+    rename->ReplaceIfExists = overOld;
+    if (SetFileInformationByHandle(file, FileRenameInfo, rename, DWORD(buffer.size())))
+        return ERROR_SUCCESS;
+    return GetLastError();
+}
+
+// Gives the open temporary file the name `path` through its handle, over an
+// old file of that name if `overOld`, waiting a few seconds for another
+// program that holds the old file; the system's error.
+DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld)
+{
+    const QString destination = WindowsPath::native(WindowsPath::full(path));
+    return whileBusy([&]() -> DWORD {
+        // Placed and forgotten in one step for an interruption, which would
+        // otherwise delete the placed file through the handle.
+        const InterruptCleanup::Hold hold;
+        const DWORD renamed = renameOpen(open.file, destination, overOld);
+        if (renamed == ERROR_SUCCESS) {
+            InterruptCleanup::forget(temporary);
+            open.path.clear();
+            return renamed;
+        }
+        // Refused as access is refused where the old file is open elsewhere
+        // (without POSIX semantics, also by a reader that lets it be
+        // deleted): then it is waited for like a file in use.
+        if (renamed == ERROR_ACCESS_DENIED && overOld &&
+            heldElsewhere(path) == ERROR_SHARING_VIOLATION)
+            return ERROR_SHARING_VIOLATION;
+        return renamed;
+    });
+}
+
+// The access control list of an open file, with whether it is protected
+// from what its folder passes on; freed with LocalFree().
+struct AccessList
+{
+    PACL list = nullptr;
+    bool isProtected = false;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+};
+
+bool accessListOf(HANDLE file, AccessList &access)
+{
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                        &access.list, nullptr, &access.descriptor) != ERROR_SUCCESS)
+        return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(access.descriptor, &control, &revision);
+    access.isProtected = control & SE_DACL_PROTECTED;
+    return true;
+}
+
+// Whether every entry of `list` is in `in` too, byte for byte.
+bool entriesWithin(PACL list, PACL in)
+{
+    if (!list)
+        return !in;
+    if (!in)
+        return false;
+    for (DWORD i = 0; i < list->AceCount; ++i) {
+        void *entry = nullptr;
+        if (!GetAce(list, i, &entry))
+            return false;
+        const WORD size = static_cast<ACE_HEADER *>(entry)->AceSize;
+        bool found = false;
+        for (DWORD j = 0; j < in->AceCount && !found; ++j) {
+            void *other = nullptr;
+            found = GetAce(in, j, &other) && static_cast<ACE_HEADER *>(other)->AceSize == size &&
+                    std::memcmp(entry, other, size) == 0;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Gives `fresh` the access control list of `old`, as ReplaceFileW would: a
+// drill that the teacher shared with colleagues, or kept from them, stays
+// so.  Only where the old list has something that the folder did not give
+// the new file as well: Wine makes up lists from the Unix permissions, and a
+// list given back becomes other permissions (0640 came back as 0775).
+void carryAccess(HANDLE old, HANDLE fresh)
+{
+    AccessList was, is;
+    if (accessListOf(old, was) && accessListOf(fresh, is) &&
+        (was.isProtected || !entriesWithin(was.list, is.list)))
+        SetSecurityInfo(fresh, SE_FILE_OBJECT,
+                        DACL_SECURITY_INFORMATION |
+                            (was.isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
+                                             : UNPROTECTED_DACL_SECURITY_INFORMATION),
+                        nullptr, nullptr, was.list, nullptr);
+    LocalFree(was.descriptor);
+    LocalFree(is.descriptor);
+}
+
+// The marks of the old file that the new one keeps: read-only is refused
+// before, and the temporary mark is the new file's own.
+constexpr DWORD keptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 qint64 ticks(const FILETIME &time)
 {
@@ -249,14 +407,16 @@ public:
         if (name.isEmpty() || !QStringView(name).isValidUtf16())
             return {FileProblem::InvalidName, 0, name};
         // Opened, a device name would be the console or a port.
-        if (isDeviceName(fileNameOf(name)))
+        if (WindowsPath::isDeviceName(fileNameOf(name)))
             return {FileProblem::DeviceName, 0, name};
-        const DWORD attributes = GetFileAttributesW(wide(name));
+        const QString path = sys(name);
+        const DWORD attributes = GetFileAttributesW(wide(path));
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return {FileProblem::IsAFolder, 0, name};
-        const HANDLE file =
-            CreateFileW(wide(name), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared with everyone, so that reading a drill never stops a save of it.
+        const HANDLE file = CreateFileW(wide(path), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return failed(name);
         FileError error;
@@ -279,12 +439,12 @@ public:
         target = Target{name, folderOf(name)};
         if (name.isEmpty() || !isValidName(name))
             return {FileProblem::InvalidName, 0, name};
-        if (isDeviceName(fileNameOf(name)))
+        if (WindowsPath::isDeviceName(fileNameOf(name)))
             return {FileProblem::DeviceName, 0, fileNameOf(name).toString()};
         // Said here, as the system's answer differs: a missing path from some.
         if (hasTooLongPart(name))
             return {FileProblem::NameTooLong, 0, name};
-        const DWORD attributes = GetFileAttributesW(wide(name));
+        const DWORD attributes = GetFileAttributesW(wide(sys(name)));
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_NOT_FOUND)
@@ -311,36 +471,40 @@ public:
     void removeAbandoned(const QString &folder) override
     {
         WIN32_FIND_DATAW found;
-        const QString pattern = folder + QStringLiteral("\\.tkm-*");
-        const HANDLE search = FindFirstFileW(wide(pattern), &found);
+        const QString pattern = folder + QStringLiteral("\\.~tkm-*");
+        const HANDLE search = FindFirstFileW(wide(sys(pattern)), &found);
         if (search == INVALID_HANDLE_VALUE)
             return;
         FILETIME now;
         GetSystemTimeAsFileTime(&now);
         do {
             const QString name = QString::fromWCharArray(found.cFileName);
-            // Hidden, as the save made it (not every file system keeps the
-            // temporary mark as well); a live save's file is open, and may
-            // not be deleted while it is.
-            if (isTemporaryName(name) && (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) &&
+            // Marked as the save made it; a live save's file is open, shared
+            // with nobody, and may not be deleted while it is.
+            if (isTemporaryName(name) && (found.dwFileAttributes & ownMarks) == ownMarks &&
                 !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                 ticks(now) - ticks(found.ftLastWriteTime) > abandonedAfter100ns)
-                DeleteFileW(wide(folder + u'\\' + name));
+                DeleteFileW(wide(sys(folder + u'\\' + name)));
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
 
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
+        const QString &folder = target.folder;
+        // DELETE, so that it can take the old file's place and be thrown away
+        // through its handle; the access control list's rights, so that it
+        // can be given the old file's (where the system refuses them, a file
+        // without them).
+        const DWORD withAccessList = GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC;
+        DWORD access = withAccessList;
         for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
-            path = temporaryPath(folder);
+            path = sys(temporaryPath(folder));
             const InterruptCleanup::Hold hold;
             const int slot = InterruptCleanup::reserve();
             // Shared with nobody: no other program may open or delete it.
-            // DELETE, so that an interruption can have it deleted on close.
             const HANDLE file =
-                CreateFileW(wide(path), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY, nullptr);
+                CreateFileW(wide(path), access, 0, nullptr, CREATE_NEW, temporaryMarks, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 InterruptCleanup::publish(slot, path, reinterpret_cast<qintptr>(file));
                 handle = handleOf(file, path);
@@ -348,6 +512,10 @@ public:
             }
             const DWORD error = GetLastError();
             InterruptCleanup::cancel(slot);
+            if (error == ERROR_ACCESS_DENIED && access == withAccessList) {
+                access = GENERIC_WRITE | DELETE;
+                continue;
+            }
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
                 return fromLastError(error, folder);
         }
@@ -359,14 +527,32 @@ public:
         return writeAll(openFile(handle).file, bytes);
     }
 
-    void carryOver(Handle handle, const Target &) override
+    void carryOver(Handle handle, const Target &target) override
     {
-        // ReplaceFileW gives the new file the old one's attributes and
-        // permissions when it takes its place; the marks of a temporary file
-        // go before that, as a new name would keep them.
+        // What ReplaceFileW would keep of the old file: its marks, its access
+        // control list and when it was made.  The marks of a temporary file
+        // go, as the new name would keep them.
+        const HANDLE fresh = openFile(handle).file;
         FILE_BASIC_INFO basic = {};
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        SetFileInformationByHandle(openFile(handle).file, FileBasicInfo, &basic, sizeof basic);
+        if (target.exists) {
+            if (const DWORD kept = target.mode & keptAttributes)
+                basic.FileAttributes = kept;
+            const HANDLE old =
+                CreateFileW(wide(sys(target.path)), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (old != INVALID_HANDLE_VALUE) {
+                FILE_BASIC_INFO was = {};
+                if (GetFileInformationByHandleEx(old, FileBasicInfo, &was, sizeof was))
+                    basic.CreationTime = was.CreationTime;
+                carryAccess(old, fresh);
+                CloseHandle(old);
+            }
+        }
+        openFile(handle).unmarked =
+            SetFileInformationByHandle(fresh, FileBasicInfo, &basic, sizeof basic) ? ERROR_SUCCESS
+                                                                                   : GetLastError();
     }
 
     FileError sync(Handle handle) override
@@ -376,21 +562,19 @@ public:
 
     FileError replace(Handle handle, const QString &temporary, const Target &target) override
     {
-        // The file must be closed to be moved: from here on its save is the
-        // only one that could still want it, for the moment until it moves.
-        if (!closeFile(openFile(handle)))
-            return failed({});
-        const bool placed =
-            target.exists ? ReplaceFileW(wide(fullPath(target.path)), wide(fullPath(temporary)),
-                                         nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                          : MoveFileExW(wide(temporary), wide(target.path), MOVEFILE_WRITE_THROUGH);
-        if (!placed) {
-            const DWORD error = GetLastError();
+        OpenFile &open = openFile(handle);
+        // Still hidden as a temporary file, the drill would seem lost.
+        if (open.unmarked != ERROR_SUCCESS)
+            return fromLastError(open.unmarked, target.path);
+        const DWORD error = place(open, temporary, target.path, target.exists);
+        if (error != ERROR_SUCCESS) {
             const bool folderGone = error == ERROR_PATH_NOT_FOUND ||
                                     (error == ERROR_FILE_NOT_FOUND && !isFile(temporary));
             return fromLastError(error, folderGone ? target.folder : target.path);
         }
-        InterruptCleanup::forget(temporary);
+        // The new name on the disk before the save says it is done, as a
+        // move with write-through would have it.
+        FlushFileBuffers(open.file);
         return {};
     }
 
@@ -406,23 +590,33 @@ public:
     FileError syncFolder(const QString &) override
     {
         // The folder's entry is the file system's own business on Windows:
-        // NTFS journals it, and the move above writes through.
+        // NTFS journals it, and replace() flushed the renamed file.
         return {};
     }
 
     void remove(const QString &path) override
     {
-        DeleteFileW(wide(path));
+        // A backup that a scanner glances at as it is removed is waited for,
+        // as the old file is, rather than left beside the drill.
+        const QString name = sys(path);
+        whileBusy(
+            [&]() -> DWORD { return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError(); });
         InterruptCleanup::forget(path);
     }
 
     FileError openInPlace(const Target &target, Handle &handle) override
     {
-        const HANDLE file =
-            CreateFileW(wide(target.path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return failed(target.path);
+        // Others may read it meanwhile, but no one else write it: another
+        // save waits here until this one is done (or gives up, and says so).
+        const QString path = sys(target.path);
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const DWORD error = whileBusy([&]() -> DWORD {
+            file = CreateFileW(wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
+        if (error != ERROR_SUCCESS)
+            return fromLastError(error, target.path);
         if (GetFileType(file) != FILE_TYPE_DISK) {
             CloseHandle(file);
             return {FileProblem::NotARegularFile, 0, target.path};
@@ -434,6 +628,12 @@ public:
     FileError readAll(Handle handle, QByteArray &bytes) override
     {
         const HANDLE file = openFile(handle).file;
+        // Refused before a byte of it is in memory.
+        LARGE_INTEGER size = {};
+        if (!GetFileSizeEx(file, &size))
+            return failed({});
+        if (size.QuadPart > largestInPlace)
+            return {FileProblem::FileTooLarge, 0, {}};
         if (!rewind(file))
             return failed({});
         return readFrom(file, largestInPlace, bytes);
@@ -454,25 +654,58 @@ public:
     FileError keepBackup(const Target &target, QByteArrayView bytes, QString &path) override
     {
         path = target.path + u'~';
-        const HANDLE file = CreateFileW(wide(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return failed(path);
-        FileError error = writeAll(file, std::string_view(bytes.data(), size_t(bytes.size())));
-        if (!error.failed() && !FlushFileBuffers(file))
+        // Whole and on the disk before it has the backup's name, and marked
+        // as this program's, so that a later save may replace it if this one
+        // is killed: a NAME~ of anyone else stays, and the save says it kept
+        // no backup.
+        const DWORD there = GetFileAttributesW(wide(sys(path)));
+        const bool overOld = there != INVALID_FILE_ATTRIBUTES;
+        if (overOld && !isOwnBackup(path, there))
+            return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        Handle handle = -1;
+        QString temporary;
+        if (const FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
+            error.failed())
+            return error;
+        OpenFile &open = openFile(handle);
+        FileError error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
+        if (!error.failed() && !FlushFileBuffers(open.file))
             error = failed(path);
-        if (!CloseHandle(file) && !error.failed())
-            error = failed(path);
-        if (error.failed())
-            DeleteFileW(wide(path));
+        if (!error.failed()) {
+            FILE_BASIC_INFO basic = {};
+            basic.FileAttributes = backupMark;
+            if (!SetFileInformationByHandle(open.file, FileBasicInfo, &basic, sizeof basic))
+                error = failed(path);
+        }
+        if (!error.failed()) {
+            const DWORD renamed = place(open, temporary, path, overOld);
+            if (renamed != ERROR_SUCCESS)
+                error = fromLastError(renamed, path);
+        }
+        // Thrown away as it closes where it did not take the name.
+        close(handle);
         return error;
     }
 
 private:
+    // The mark of a backup of this program's: the system mark alone, which
+    // NTFS, FAT and Wine keep, and which leaves it in Explorer's view (hidden
+    // and system together would not), for the teacher to find.
+    static constexpr DWORD backupMark = FILE_ATTRIBUTE_SYSTEM;
+
+    // A NAME~ that a killed save left: a file of one name with the mark.
+    static bool isOwnBackup(const QString &path, DWORD attributes)
+    {
+        const DWORD marks = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN |
+                            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                            FILE_ATTRIBUTE_REPARSE_POINT;
+        return (attributes & marks) == backupMark && linkCount(path) == 1;
+    }
+
     static DWORD linkCount(const QString &path)
     {
         const HANDLE file =
-            CreateFileW(wide(path), FILE_READ_ATTRIBUTES,
+            CreateFileW(wide(sys(path)), FILE_READ_ATTRIBUTES,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file == INVALID_HANDLE_VALUE)

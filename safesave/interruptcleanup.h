@@ -28,6 +28,11 @@ public:
     Q_DISABLE_COPY_MOVE(Hold)
 };
 
+// The line, in Japanese, that an interruption held off by the Holds now
+// under way says on standard error as it ends the program once they end:
+// what the held work did, which no status line will say.  Windows: not said.
+void sayIfInterrupted(const QString &line);
+
 // Installs the handler; an interruption that the program was started to
 // ignore (as nohup does) stays ignored.
 void install();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -44,8 +45,9 @@ sigset_t interruptionSet()
 }
 
 thread_local int holds = 0;
-std::atomic<int> holding{0};    // Holds on any thread
-std::atomic<int> heldSignal{0}; // what came during one
+thread_local QByteArray lastWords; // said before a held interruption ends the program
+std::atomic<int> holding{0};       // Holds on any thread
+std::atomic<int> heldSignal{0};    // what came during one
 
 extern "C" void onInterruption(int signal)
 {
@@ -81,8 +83,17 @@ InterruptCleanup::Hold::~Hold()
     if (--holds > 0)
         return;
     holding.fetch_sub(1);
-    if (const int signal = heldSignal.exchange(0); signal != 0 && holding.load() == 0)
+    const QByteArray words = std::exchange(lastWords, {});
+    if (const int signal = heldSignal.exchange(0); signal != 0 && holding.load() == 0) {
+        if (!words.isEmpty())
+            (void)!::write(STDERR_FILENO, words.constData(), size_t(words.size()));
         ::raise(signal);
+    }
+}
+
+void InterruptCleanup::sayIfInterrupted(const QString &line)
+{
+    lastWords = (line + u'\n').toLocal8Bit();
 }
 
 void InterruptCleanup::install()

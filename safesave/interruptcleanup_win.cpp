@@ -6,7 +6,8 @@
 // a Hold holds and keeps it, so that no save starts another file while the
 // program ends.  A file still open is deleted through its handle, as nothing
 // else may delete it, when the ending program closes the handle; a closed one
-// by its name.
+// by its name.  What a held save did (sayIfInterrupted()) is said on
+// standard error before the program ends.
 
 #include "interruptcleanup.h"
 
@@ -26,6 +27,32 @@ struct Slot
 SRWLOCK lock = SRWLOCK_INIT;
 Slot pending[4];
 thread_local int holds = 0;
+// Under the lock: what the last held work did, until other work is held.
+// Kept past the Hold, as the handler's thread may start only after it ends.
+QString lastWords;
+
+// A line on standard error: UTF-16 to a console, the console's code page
+// (as the command line writes) to a file or a pipe.
+void sayOnStandardError(const QString &line)
+{
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE)
+        return;
+    const QString text = line + u"\r\n";
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(error, &mode)) {
+        WriteConsoleW(error, text.utf16(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+    const UINT codePage = GetConsoleOutputCP() ? GetConsoleOutputCP() : GetACP();
+    const auto *wideText = reinterpret_cast<const wchar_t *>(text.utf16());
+    const int size =
+        WideCharToMultiByte(codePage, 0, wideText, int(text.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, '\0');
+    WideCharToMultiByte(codePage, 0, wideText, int(text.size()), bytes.data(), size, nullptr,
+                        nullptr);
+    WriteFile(error, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
+}
 
 BOOL WINAPI onControl(DWORD event)
 {
@@ -40,6 +67,8 @@ BOOL WINAPI onControl(DWORD event)
         return FALSE;
     }
     AcquireSRWLockExclusive(&lock); // kept: the program is ending
+    if (!lastWords.isEmpty())
+        sayOnStandardError(lastWords);
     for (Slot &slot : pending) {
         if (!slot.published)
             continue;
@@ -56,14 +85,22 @@ BOOL WINAPI onControl(DWORD event)
 
 InterruptCleanup::Hold::Hold()
 {
-    if (holds++ == 0)
-        AcquireSRWLockExclusive(&lock);
+    if (holds++ != 0)
+        return;
+    AcquireSRWLockExclusive(&lock);
+    lastWords.clear();
 }
 
 InterruptCleanup::Hold::~Hold()
 {
     if (--holds == 0)
         ReleaseSRWLockExclusive(&lock);
+}
+
+void InterruptCleanup::sayIfInterrupted(const QString &line)
+{
+    const Hold hold;
+    lastWords = line;
 }
 
 void InterruptCleanup::install()

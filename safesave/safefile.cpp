@@ -5,6 +5,8 @@
 
 #include "interruptcleanup.h"
 
+#include <new>
+
 namespace {
 
 QString inPlaceNote(FileSystem::InPlace why)
@@ -44,8 +46,7 @@ bool SafeFile::open()
     m_fileSystem.removeAbandoned(m_target.folder);
     if (m_target.inPlace != FileSystem::InPlace::No)
         return openInPlace(m_target.inPlace);
-    const FileError error =
-        m_fileSystem.createTemporary(m_target.folder, m_handle, m_temporaryPath);
+    const FileError error = m_fileSystem.createTemporary(m_target, m_handle, m_temporaryPath);
     if (error.problem == FileProblem::NoPermission && m_target.exists)
         return openInPlace(FileSystem::InPlace::FolderNotWritable);
     if (error.failed())
@@ -71,7 +72,11 @@ bool SafeFile::write(std::string_view bytes)
     // In place, the old file is written over only once all of the new one
     // is here, so that the moment in which it is neither is short.
     if (m_inPlace != FileSystem::InPlace::No) {
-        m_pending.append(bytes.data(), qsizetype(bytes.size()));
+        try {
+            m_pending.append(bytes.data(), qsizetype(bytes.size()));
+        } catch (const std::bad_alloc &) {
+            return fail({FileProblem::OutOfMemory, 0, {}});
+        }
         return true;
     }
     if (const FileError error = m_fileSystem.write(m_handle, bytes); error.failed())
@@ -104,10 +109,30 @@ bool SafeFile::commit()
 
 bool SafeFile::commitInPlace()
 {
-    // An interruption waits until the old file is whole again, either way.
+    // An interruption waits until the old file is whole again, either way,
+    // and then says which way it went.
     const InterruptCleanup::Hold hold;
+    const bool written = writeInPlace();
+    if (written)
+        InterruptCleanup::sayIfInterrupted(
+            QStringLiteral("「%1」を書き終えてから、中断しました。").arg(m_fileName));
+    else if (m_result.failure->oldFileKept)
+        InterruptCleanup::sayIfInterrupted(
+            QStringLiteral("「%1」を前のままにして、中断しました。").arg(m_fileName));
+    else
+        InterruptCleanup::sayIfInterrupted(
+            m_result.failure->backup.isEmpty()
+                ? QStringLiteral("「%1」を元に戻せないまま中断しました。").arg(m_fileName)
+                : QStringLiteral("「%1」を元に戻せないまま中断しました。"
+                                 "前のファイルは「%2」に残してあります。")
+                      .arg(m_fileName, m_result.failure->backup));
+    return written;
+}
+
+bool SafeFile::writeInPlace()
+{
     QByteArray old;
-    if (const FileError error = m_fileSystem.readAll(m_handle, old); error.failed())
+    if (const FileError error = readOld(old); error.failed())
         return fail(error);
     QString backup;
     if (m_fileSystem.keepBackup(m_target, old, backup).failed())
@@ -118,7 +143,7 @@ bool SafeFile::commitInPlace()
         error = m_fileSystem.sync(m_handle);
     QByteArray readBack;
     if (!error.failed())
-        error = m_fileSystem.readAll(m_handle, readBack);
+        error = readWhole(readBack);
     if (!error.failed() && readBack != m_pending)
         error = {FileProblem::Changed, 0, m_target.path};
     if (error.failed()) {
@@ -128,13 +153,39 @@ bool SafeFile::commitInPlace()
             m_fileSystem.remove(backup);
         return fail(error, restored, restored ? QString() : backup);
     }
+    // The backup goes while the file is still held: the next save's own
+    // NAME~ may follow the moment it is let go.
+    if (!backup.isEmpty())
+        m_fileSystem.remove(backup);
+    else
+        m_result.noBackup =
+            QStringLiteral("上書きする間の控え「%1~」を残せませんでした。").arg(m_target.path);
     m_open = false;
     if (m_fileSystem.close(m_handle).failed())
         m_result.warning = mayBeLost;
-    if (!backup.isEmpty())
-        m_fileSystem.remove(backup);
     m_result.inPlace = inPlaceNote(m_inPlace);
     return true;
+}
+
+FileError SafeFile::readWhole(QByteArray &bytes)
+{
+    try {
+        return m_fileSystem.readAll(m_handle, bytes);
+    } catch (const std::bad_alloc &) {
+        bytes.clear();
+        return {FileProblem::OutOfMemory, 0, {}};
+    }
+}
+
+// The old bytes, with what keeps them from being read said of the old file.
+FileError SafeFile::readOld(QByteArray &bytes)
+{
+    FileError error = readWhole(bytes);
+    if (error.problem == FileProblem::DeviceError)
+        error.problem = FileProblem::OldFileUnreadable;
+    else if (error.problem == FileProblem::FileTooLarge)
+        error.problem = FileProblem::OldFileTooLarge;
+    return error;
 }
 
 SaveResult SafeFile::save(const QString &fileName, QByteArrayView bytes, FileSystem &fileSystem)
@@ -204,6 +255,12 @@ QString SafeFile::reason(const FileError &error, const QString &fileName)
         return QStringLiteral("ファイルがほかのプログラムで使われています。");
     case FileProblem::DeviceError:
         return QStringLiteral("ディスクに書き込めませんでした（装置のエラー）。");
+    case FileProblem::OldFileUnreadable:
+        return QStringLiteral("前のファイルを読み込めませんでした（装置のエラー）。");
+    case FileProblem::OldFileTooLarge:
+        return QStringLiteral("前のファイルが大きすぎるため、上書きできません。");
+    case FileProblem::OutOfMemory:
+        return QStringLiteral("メモリが足りません。");
     case FileProblem::Changed:
         return QStringLiteral("書き込んだ内容を読み返すと違っていました。");
     case FileProblem::Other:

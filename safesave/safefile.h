@@ -24,15 +24,16 @@ struct SaveFailure
 struct SaveResult
 {
     std::optional<SaveFailure> failure;
-    QString inPlace; // written over the old file rather than replacing it: why
-    QString warning; // written, but it may not survive a power cut
+    QString inPlace;  // written over the old file rather than replacing it: why
+    QString noBackup; // written over it with no copy of the old bytes beside it
+    QString warning;  // written, but it may not survive a power cut
 
     // After a save that worked, the lines to show, in Japanese: none for a
     // plain replace.
     QStringList notes() const
     {
         QStringList lines;
-        for (const QString &line : {inPlace, warning})
+        for (const QString &line : {inPlace, noBackup, warning})
             if (!line.isEmpty())
                 lines << line;
         return lines;
@@ -54,37 +55,56 @@ struct SaveResult
 //     nothing but in the instant between that link and the rename.  The
 //     folder is synced after the rename.
 //   Other POSIX systems, and Linux on a file system without unnamed files
-//     (FAT, or where /proc is missing): a named file (".tkm-" and eight
-//     letters), locked (flock) from its making until it is in place; a later
-//     save in the folder removes those that are the user's, have one name and
-//     whose lock is free, as the lock dies with the process that held it.
-//     That also takes away what the Linux instant above left.
-//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; the
-//     old file's mode, access control list and user.* extended attributes,
-//     and its owner and group, are carried over; links are followed only where
-//     the kernel's rule for protected links would follow them; special files
-//     are refused.
-//   Windows: WriteFile, FlushFileBuffers, ReplaceFileW (MoveFileExW with
-//     write-through for a new name), which keeps the old file's attributes
-//     and permissions.  The temporary file is hidden and marked temporary
-//     while it is written (Wine keeps the hidden mark alone), and open shared
-//     with nobody, so that no other program can remove it; Ctrl+C, Ctrl+Break
-//     and the closing of the console or the session have it deleted; a later
-//     save removes the hidden ones of its naming that nothing holds and that
-//     were last written more than a minute ago (not the one in the instant
-//     between its close and its rename).  The folder's entry is left to
-//     NTFS, which journals it.
+//     (FAT, or where /proc is missing): a named file (".~tkm-", twelve
+//     letters and ".tmp"), marked as the program's (the extended attribute
+//     user.tkmmaker.made) and locked (flock) from its making until it is in
+//     place; a later save in the folder removes those that carry the mark,
+//     are the user's, have one name and whose lock is free, as the lock dies
+//     with the process that held it.  That also takes away what the Linux
+//     instant above left, which is marked before it is linked.  Where the
+//     file system keeps no extended attributes, nothing is taken away.
+//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; a new
+//     name gets what the kernel gives a new file there (the umask, or the
+//     folder's default access control list); an old file's mode, access
+//     control list and user.* extended attributes, and its owner and group,
+//     are carried over; links are followed only where the kernel's rule for
+//     protected links would follow them; special files are refused.
+//   Windows: WriteFile, FlushFileBuffers, then a rename through the still
+//     open handle (SetFileInformationByHandle, with POSIX semantics where the
+//     system has them), flushed, so that no moment comes in which another
+//     program could open the new file and stop it; the old file's attributes,
+//     access control list and time of making are carried over, as
+//     ReplaceFileW would.  Where another program (a virus scanner, the search
+//     indexer, a backup) holds the old file so that it may not be replaced,
+//     the save tries again for a few seconds, then says that the file is in
+//     use.  The temporary file is marked hidden, system and temporary while
+//     it is written (Wine and FAT keep the first two alone), and open shared
+//     with nobody, so that no other program can open or remove it; a failed
+//     save deletes it as its handle closes; Ctrl+C, Ctrl+Break and the
+//     closing of the console or the session have it deleted; a later save
+//     removes those of its naming with both the hidden and the system mark
+//     that nothing holds and that were last written more than a minute ago.
+//     A backup NAME~ carries the system mark alone, and stays in Explorer's
+//     view.  The folder's entry is left to NTFS, which
+//     journals it.  Paths past MAX_PATH are given to the system in their
+//     \\?\ form (WindowsPath), whatever the LongPathsEnabled policy.
 //
 // The other path, where a new file would not keep what the old one has (an
 // owner or group the user cannot give a new file, as in a shared folder with
 // the setgid or the sticky bit; other names through hard links; a folder
-// that may not be written): the old file is written over in place.  Its old
-// bytes are read first and kept in memory, and synced to NAME~ beside it
-// where the folder allows; the new bytes, which wait in memory until the
+// that may not be written): the old file is written over in place, held
+// against every other save from the reading of its old bytes to the last
+// check (POSIX: an open file description lock; Windows: a share mode that
+// lets no other writer in); a second save waits for it a few seconds, then
+// refuses.  Its old bytes are read first and kept in memory, and copied to
+// NAME~ beside it where the folder allows (written and synced under a
+// temporary name, then named, replacing only a NAME~ that an earlier save
+// of the program's left); the new bytes, which wait in memory until the
 // commit, are written, synced and read back; on any failure the old bytes
-// are written back.  Interruptions wait until the file is whole again.
-// SaveResult::inPlace says that this was done; a failure whose old bytes
-// could not be put back says where NAME~ is.
+// are written back.  Interruptions wait until the file is whole again, and
+// then say what was done.  SaveResult::inPlace says that this was done,
+// SaveResult::noBackup that no NAME~ could be kept meanwhile; a failure
+// whose old bytes could not be put back says where NAME~ is.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the
@@ -120,6 +140,9 @@ public:
 private:
     bool openInPlace(FileSystem::InPlace why);
     bool commitInPlace();
+    bool writeInPlace();
+    FileError readWhole(QByteArray &bytes);
+    FileError readOld(QByteArray &bytes);
     bool fail(const FileError &error, bool oldFileKept = true, const QString &backup = {});
     void discard();
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,10 +19,15 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <memory>
+#include <optional>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +61,11 @@ Result run(const QString &program, const QStringList &arguments,
 
 const QString cli = QStringLiteral(TKM_CLI_PATH);
 
+// What is there before a run: a link that leads to itself, an old drill of
+// 300 MB with a second name (so written over in place), or a standard output
+// on a full device.
+enum Setup { None, LinkLoop, HugeOldFile, FullOutput };
+
 // Why strace cannot inject faults here (it is missing, or tracing is not
 // allowed, as in some containers), or nullptr when it can.
 const char *whyStraceCannotTrace(const QString &strace)
@@ -85,8 +96,16 @@ private slots:
     void aNamedPipeIsRefusedWithoutWaitingOnIt();
     void aPdfNeedsNoDisplayAndADrillNothingOfQtGui();
     void withoutItsModuleTheCommandSaysSo();
+    void tooLittleMemoryIsSaid();
     void aLinkOntoTheDrillIsTheDrill_data();
     void aLinkOntoTheDrillIsTheDrill();
+    void aNameTheSystemLeadsOntoTheDrillIsTheDrill_data();
+    void aNameTheSystemLeadsOntoTheDrillIsTheDrill();
+    void savesInPlaceAtOnceLeaveOneWholeDrill();
+    void eachReasonIsTrue_data();
+    void eachReasonIsTrue();
+    void anInterruptedSaveInPlaceSaysWhatItDid();
+    void aKilledSaveInPlaceLeavesAWholeBackupOrNone();
     void tooFewFileDescriptorsAreRefused();
     void qtGetsARuntimeFolderOfTheRunsOwn();
     void withoutAJapaneseFaceNoSheetIsMade();
@@ -263,20 +282,67 @@ void TestCliPosix::aPdfNeedsNoDisplayAndADrillNothingOfQtGui()
 
 void TestCliPosix::withoutItsModuleTheCommandSaysSo()
 {
-    // The command alone, as a broken installation would leave it.
-    const QString alone = u"tkmmaker-cli"_s;
-    QVERIFY(QFile::copy(QStringLiteral(TKM_CLI_PATH), alone));
-    QProcess process;
-    process.start(u"./"_s + alone, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
-             u"drill.tkm (3題)を作成しました。\n"_s);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             u"sheet.pdf (問題と解答の PDF)を作成できませんでした。\n"
-             u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
-             u"tkmMaker をインストールし直してください。\n"_s);
-    QVERIFY(!QFile::exists(u"sheet.pdf"_s));
+    // The command alone, as a broken installation would leave it, run where
+    // a module of that name lies, which the loader's own search would take:
+    // an empty element of LD_LIBRARY_PATH is the current folder.
+    QVERIFY(QDir().mkdir(u"bin"_s));
+    QVERIFY(QFile::copy(QStringLiteral(TKM_CLI_PATH), u"bin/tkmmaker-cli"_s));
+    const QString module =
+        QFileInfo(QStringLiteral(TKM_CLI_PATH)).absolutePath() + u"/tkmmaker-worksheet.so"_s;
+    QVERIFY(QFile::copy(module, u"tkmmaker-worksheet.so"_s));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LD_LIBRARY_PATH"_s, environment.value(u"LD_LIBRARY_PATH"_s) + u":"_s);
+    const QStringList before = TempWorkDir::entries();
+
+    const Result result =
+        run(u"bin/tkmmaker-cli"_s, {u"--pdf"_s, u"sheet.pdf"_s, u"drill"_s, u"3"_s, u"9"_s}, {},
+            environment);
+    // Said before anything is written.
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, u"PDF を作るための部品 tkmmaker-worksheet が見つかりません。"
+                         u"tkmMaker をインストールし直してください。\n"
+                         u"ファイルは作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), before);
+}
+
+void TestCliPosix::tooLittleMemoryIsSaid()
+{
+    // Address space limits from too little for the program's libraries to
+    // more than the sheet needs: at each, the run ends by itself, says in
+    // Japanese what it did, and what it wrote is whole.
+    const QStringList arguments = {u"--seed"_s, u"6"_s,  u"--pdf"_s, u"s.pdf"_s,
+                                   u"d"_s,      u"10"_s, u"9"_s};
+    QCOMPARE(run(cli, arguments).exitCode, 0);
+    const QByteArray drill = TempWorkDir::read(u"d.tkm"_s);
+    int made = 0;
+    for (rlim_t kilobytes = 40000; kilobytes <= 240000; kilobytes += 4000) {
+        QVERIFY(QFile::remove(u"d.tkm"_s) || !QFile::exists(u"d.tkm"_s));
+        QVERIFY(QFile::remove(u"s.pdf"_s) || !QFile::exists(u"s.pdf"_s));
+        const Result result = run(cli, arguments, [kilobytes] {
+            const rlimit space{kilobytes * 1024, kilobytes * 1024};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        const QByteArray trace = QByteArray::number(quint64(kilobytes)) +
+                                 " KB: " + result.out.toUtf8() + result.err.toUtf8();
+        QVERIFY2(result.exited, trace.constData());
+        if (result.exitCode == 127) { // the loader, before the program
+            QVERIFY2(result.err.contains(u"error while loading shared libraries"_s),
+                     trace.constData());
+            continue;
+        }
+        QVERIFY2(result.exitCode == 0 || result.exitCode == 1, trace.constData());
+        if (result.exitCode == 1)
+            QVERIFY2(result.err.contains(u"メモリが足りない"_s), trace.constData());
+        const bool drillSaid = result.out.contains(u"d.tkm (10題)を作成しました。"_s);
+        QCOMPARE(QFile::exists(u"d.tkm"_s), drillSaid);
+        if (drillSaid)
+            QCOMPARE(TempWorkDir::read(u"d.tkm"_s), drill);
+        const bool pdfSaid = result.out.contains(u"s.pdf (問題と解答の PDF)を作成しました。"_s);
+        QCOMPARE(QFile::exists(u"s.pdf"_s), pdfSaid);
+        made += pdfSaid;
+    }
+    QVERIFY(made > 0); // the limits reach one that is enough
 }
 
 void TestCliPosix::aLinkOntoTheDrillIsTheDrill_data()
@@ -312,6 +378,272 @@ void TestCliPosix::aLinkOntoTheDrillIsTheDrill()
     QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
     QCOMPARE(TempWorkDir::read(u"d.tkm"_s), oldDrill);
     QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"link.pdf"_s, u"there"_s}));
+}
+
+void TestCliPosix::aNameTheSystemLeadsOntoTheDrillIsTheDrill_data()
+{
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason"); // empty: the files are two
+    const QString same = u"は同じファイルです。別々のファイルを指定してください。"_s;
+    // x/lnk leads to y/z, so x/lnk/.. is y, not x.
+    QTest::newRow("a linked folder and .., to a new drill")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../d.tkm"_s, u"y/d"_s, u"3"_s, u"9"_s}
+        << u"ドリル「y/d.tkm」と PDF「x/lnk/../d.tkm」"_s + same;
+    QTest::newRow("a linked folder and .., to the drill read")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../old.tkm"_s, u"--from"_s, u"y/old.tkm"_s}
+        << u"読み込むドリル「y/old.tkm」と PDF「x/lnk/../old.tkm」"_s + same;
+    QTest::newRow("a linked folder and .., to another name")
+        << false << QStringList{u"--pdf"_s, u"x/lnk/../d.pdf"_s, u"y/d"_s, u"3"_s, u"9"_s}
+        << QString();
+    QTest::newRow("a bind mount, two new names")
+        << true << QStringList{u"--pdf"_s, u"m/new.tkm"_s, u"y/new"_s, u"3"_s, u"9"_s}
+        << u"ドリル「y/new.tkm」と PDF「m/new.tkm」"_s + same;
+    QTest::newRow("a bind mount, another name")
+        << true << QStringList{u"--pdf"_s, u"m/new.pdf"_s, u"y/new"_s, u"3"_s, u"9"_s} << QString();
+}
+
+void TestCliPosix::aNameTheSystemLeadsOntoTheDrillIsTheDrill()
+{
+    QFETCH(bool, bound);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(u"x"_s) && QDir().mkpath(u"y/z"_s) && QDir().mkpath(u"m"_s));
+    QVERIFY(::symlink("../y/z", "x/lnk") == 0);
+    QVERIFY(TempWorkDir::write(u"y/old.tkm"_s, oldDrill));
+    // Taken away before the work folder is, which would otherwise empty y twice.
+    struct Mount
+    {
+        bool made = ::mount("y", "m", nullptr, MS_BIND, nullptr) == 0;
+        ~Mount()
+        {
+            if (made)
+                ::umount2("m", MNT_DETACH);
+        }
+    };
+    std::optional<Mount> mount;
+    if (bound) {
+        mount.emplace();
+        if (!mount->made)
+            QSKIP("no bind mount may be made here");
+    }
+    const QStringList before = TempWorkDir::entries(u"y"_s);
+
+    const Result result = run(cli, arguments);
+    if (reason.isEmpty()) {
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(TempWorkDir::read(arguments[1]).startsWith("%PDF-"));
+        QVERIFY(TempWorkDir::read(arguments[2] + u".tkm"_s).startsWith("&\r\n"));
+        return;
+    }
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err.split(u'\n').value(0), u"tkmmaker-cli: "_s + reason);
+    QCOMPARE(TempWorkDir::entries(u"y"_s), before);
+    QCOMPARE(TempWorkDir::read(u"y/old.tkm"_s), oldDrill);
+}
+
+void TestCliPosix::savesInPlaceAtOnceLeaveOneWholeDrill()
+{
+    // Forty teachers save one drill at once over a file that a rename would
+    // take from its owner: another user's, in a class folder that everyone
+    // may write, with the sticky bit (as root; as a user, a file with a
+    // second name, which is written over in place as well).
+    constexpr int writers = 40;
+    const passwd *nobody = ::getpwnam("nobody");
+    const bool asOthers = ::geteuid() == 0 && nobody;
+    QVERIFY(QDir().mkdir(u"class"_s));
+    QVERIFY(TempWorkDir::write(u"class/d.tkm"_s, oldDrill));
+    QStringList left = {u"d.tkm"_s};
+    QString inPlace = u"所有者とグループを保つため、前のファイルに上書きしました。"_s;
+    if (asOthers) {
+        QVERIFY(::chown(".", nobody->pw_uid, nobody->pw_gid) == 0);
+        QVERIFY(::chmod("class", 01777) == 0 && ::chmod("class/d.tkm", 0666) == 0);
+    } else {
+        QVERIFY(::link("class/d.tkm", "class/other.tkm") == 0);
+        left << u"other.tkm"_s;
+        inPlace =
+            u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s;
+    }
+    // Each one's drill, as it would be alone.
+    QList<QByteArray> drills;
+    for (int seed = 1; seed <= writers; ++seed) {
+        QCOMPARE(
+            run(cli, {u"--seed"_s, QString::number(seed), u"alone"_s, u"300"_s, u"9"_s}).exitCode,
+            0);
+        drills << TempWorkDir::read(u"alone.tkm"_s);
+    }
+    QVERIFY(QFile::remove(u"alone.tkm"_s));
+
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int seed = 1; seed <= writers; ++seed) {
+        auto &process = running.emplace_back(std::make_unique<QProcess>());
+        if (asOthers)
+            process->setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(3);
+            });
+        process->start(cli, {u"--seed"_s, QString::number(seed), u"class/d"_s, u"300"_s, u"9"_s});
+    }
+    int saved = 0;
+    bool lastIsOneSaved = false;
+    const QByteArray last = [&] {
+        for (auto &process : running)
+            process->waitForFinished(60000);
+        return TempWorkDir::read(u"class/d.tkm"_s);
+    }();
+    for (int i = 0; i < writers; ++i) {
+        QProcess &process = *running[size_t(i)];
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        if (process.exitCode() == 0) {
+            QCOMPARE(out, u"class/d.tkm (300題)を作成しました。\n"_s);
+            QCOMPARE(err, inPlace + u'\n');
+            ++saved;
+            lastIsOneSaved = lastIsOneSaved || last == drills[i];
+        } else {
+            // Held by the others for longer than it waits.
+            QCOMPARE(process.exitCode(), 1);
+            QCOMPARE(out, QString());
+            QCOMPARE(err, u"class/d.tkm (300題)を作成できませんでした。\n"
+                          u"ファイルがほかのプログラムで使われています。\n"
+                          u"前のファイルはそのまま残っています。\n"_s);
+        }
+    }
+    QVERIFY(saved > 0);
+    QVERIFY2(lastIsOneSaved, "the drill is not the whole drill of a save that said it wrote it");
+    QCOMPARE(TempWorkDir::entries(u"class"_s), left);
+}
+
+void TestCliPosix::eachReasonIsTrue_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("files"); // all the names there afterwards
+    const QString usage = u"使い方は tkmmaker-cli --help で表示されます。\n"_s;
+    QTest::newRow("--pdf /dev/stdout, before the drill")
+        << int(None) << QStringList{u"--pdf"_s, u"/dev/stdout"_s, u"d"_s, u"3"_s, u"9"_s} << 2
+        << QString()
+        << u"tkmmaker-cli: PDF「/dev/stdout」は普通のファイルではないため、置き換えません。\n"_s +
+               usage
+        << QStringList();
+    QTest::newRow("--pdf d.tkm/., before the drill")
+        << int(None) << QStringList{u"--pdf"_s, u"d.tkm/."_s, u"d"_s, u"3"_s, u"9"_s} << 2
+        << QString()
+        << u"tkmmaker-cli: PDF「d.tkm/.」はフォルダの名前です。ファイルの名前を指定してください。\n"_s +
+               usage
+        << QStringList();
+    QTest::newRow("--from a link loop")
+        << int(LinkLoop) << QStringList{u"--pdf"_s, u"s.pdf"_s, u"--from"_s, u"loop"_s} << 1
+        << QString()
+        << u"loop を読めませんでした。\n「loop」のリンクが多すぎるか、循環しています。\n"
+           u"ファイルは作成していません。\n"_s
+        << QStringList{u"loop"_s};
+    QTest::newRow("a 300 MB old file to write over, unread")
+        << int(HugeOldFile) << QStringList{u"big"_s, u"3"_s, u"9"_s} << 1 << QString()
+        << u"big.tkm (3題)を作成できませんでした。\n"
+           u"前のファイルが大きすぎるため、上書きできません。\n"
+           u"前のファイルはそのまま残っています。\n"_s
+        << QStringList{u"big.tkm"_s, u"other.tkm"_s};
+    QTest::newRow("standard output on a full disk")
+        << int(FullOutput) << QStringList{u"d"_s, u"3"_s, u"9"_s} << 1 << QString()
+        << u"tkmmaker-cli: 結果を書き出せませんでした（出力先の空きが足りないか、装置のエラーです）。\n"_s
+        << QStringList{u"d.tkm"_s};
+}
+
+void TestCliPosix::eachReasonIsTrue()
+{
+    QFETCH(int, setup);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, files);
+    std::function<void()> inChild;
+    if (setup == LinkLoop)
+        QVERIFY(::symlink("loop", "loop") == 0);
+    if (setup == HugeOldFile) {
+        // Sparse: 300 MB that take no room.
+        QFile big(u"big.tkm"_s);
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(300) << 20));
+        big.close();
+        QVERIFY(::link("big.tkm", "other.tkm") == 0);
+    }
+    if (setup == FullOutput) {
+        if (!QFile::exists(u"/dev/full"_s))
+            QSKIP("no /dev/full here");
+        inChild = [] {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full >= 0)
+                ::dup2(full, STDOUT_FILENO);
+        };
+    }
+    const Result result = run(cli, arguments, inChild);
+    QVERIFY(result.exited);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, err);
+    QCOMPARE(TempWorkDir::entries(), files);
+    if (setup == HugeOldFile)
+        QCOMPARE(QFileInfo(u"big.tkm"_s).size(), qint64(300) << 20);
+    if (setup == FullOutput)
+        QVERIFY(TempWorkDir::read(u"d.tkm"_s).startsWith("&\r\n"));
+}
+
+void TestCliPosix::anInterruptedSaveInPlaceSaysWhatItDid()
+{
+    // SIGTERM as the old drill is written over (strace sends it as the file
+    // is cut to its new length): the save goes on to its end, says so, and
+    // the program then ends as SIGTERM ends it.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
+    QVERIFY(TempWorkDir::write(u"d.tkm"_s, oldDrill));
+    QVERIFY(::link("d.tkm", "other.tkm") == 0);
+    QProcess process;
+    process.start(strace,
+                  {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                   u"inject=ftruncate:signal=SIGTERM:when=1"_s, cli, u"d"_s, u"5"_s, u"9"_s});
+    QVERIFY(process.waitForFinished(60000));
+    // strace ends itself by the signal that ended the command.
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"「d.tkm」を書き終えてから、中断しました。\n"_s);
+    const QByteArray drill = TempWorkDir::read(u"d.tkm"_s);
+    QCOMPARE(drill.count("\r\n"), 20 + 5 * 8);
+    QCOMPARE(TempWorkDir::read(u"other.tkm"_s), drill);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"other.tkm"_s}));
+}
+
+void TestCliPosix::aKilledSaveInPlaceLeavesAWholeBackupOrNone()
+{
+    // SIGKILL, sent by strace, at the first write (the copy of the old
+    // bytes) and at the second (the new drill over the old one): the backup
+    // is named only once it is whole.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
+    for (int write : {1, 2}) {
+        QVERIFY(TempWorkDir::write(u"d.tkm"_s, oldDrill));
+        QVERIFY(::link("d.tkm", "other.tkm") == 0);
+        const Result result = run(strace, {u"-f"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                                           u"inject=write:signal=SIGKILL:when=%1"_s.arg(write), cli,
+                                           u"d"_s, u"5"_s, u"9"_s});
+        QVERIFY(!result.exited || result.exitCode != 0);
+        QCOMPARE(TempWorkDir::read(u"d.tkm"_s), oldDrill);
+        if (write == 1) {
+            QCOMPARE(TempWorkDir::entries(), QStringList({u"d.tkm"_s, u"other.tkm"_s}));
+        } else {
+            QCOMPARE(TempWorkDir::entries(),
+                     QStringList({u"d.tkm"_s, u"d.tkm~"_s, u"other.tkm"_s}));
+            QCOMPARE(TempWorkDir::read(u"d.tkm~"_s), oldDrill);
+        }
+        for (const QString &name : TempWorkDir::entries())
+            QVERIFY(QFile::remove(name));
+    }
 }
 
 void TestCliPosix::tooFewFileDescriptorsAreRefused()

@@ -192,6 +192,8 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
          u"問題の行（「(+5)+(-2) = 」の形）が必要です。"_s},
         {"a term beyond 16 bits", with(21, "32770") .replace("(+7)+(+2)", "(+32768)+(+2)"), 22,
          u"問題の行（「(+5)+(-2) = 」の形）が必要です。"_s},
+        {"a term the run never draws", with(21, "-65536").replace("(+7)+(+2)", "(-32768)+(-32768)"),
+         22, u"問題の行（「(+5)+(-2) = 」の形）が必要です。"_s},
         {"cls in capitals", with(23, "CLS"), 23, u"「cls」の行が必要です。"_s},
         {"a praise word not in the table", with(25, "Good"), 25,
          u"ほめ言葉の表にある言葉の行が必要です。"_s},
@@ -264,14 +266,14 @@ TEST(DrillFileReader, ANameBeginningWithAColonIsAnOrdinaryFile)
 
 TEST(DrillFileReader, TheLargestFileItTakesIsTheLargestDrill)
 {
-    // 32767 records of the longest kind: both terms -32768, and the longest
+    // 32767 records of the longest kind: both terms -32767, and the longest
     // praise word with its KRC line.  The bound is exactly its size: one
     // byte more is refused unread.
     int longest = 1;
     for (int row = 2; row <= DrillTexts::praiseRowCount; ++row)
         if (DrillTexts::praiseWord(row).size() > DrillTexts::praiseWord(longest).size())
             longest = row;
-    QByteArray record = "-65536\r\n(-32768)+(-32768) = \r\ncls\r\n@mess\r\n";
+    QByteArray record = "-65534\r\n(-32767)+(-32767) = \r\ncls\r\n@mess\r\n";
     const std::string_view word = DrillTexts::praiseWord(longest);
     const std::string_view krc = DrillTexts::krcLine(longest);
     record += QByteArray(word.data(), qsizetype(word.size())) + "\r\n" +

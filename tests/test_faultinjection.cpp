@@ -220,7 +220,8 @@ TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailur
         QString reason;
     } cases[] = {
         {Call::OpenInPlace, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
-        {Call::ReadAll, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
+        // Nothing was written yet: it is the reading of the old file that failed.
+        {Call::ReadAll, 1, true, u"前のファイルを読み込めませんでした（装置のエラー）。"_s},
         {Call::Overwrite, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
         {Call::Sync, 1, true, u"ディスクに書き込めませんでした（装置のエラー）。"_s},
         // The second reading is the check of what was written.
@@ -266,6 +267,15 @@ TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailur
             u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s});
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+
+    // Written without a backup beside it: the teacher is told.
+    FaultyFileSystem noBackup(Call::KeepBackup);
+    noBackup.inPlace = FileSystem::InPlace::OtherNames;
+    const SaveResult unguarded = SafeFile::save(u"drill1.tkm"_s, "a third drill\r\n", noBackup);
+    ASSERT_EQ(unguarded.failure, std::nullopt);
+    EXPECT_EQ(unguarded.notes().value(1),
+              u"上書きする間の控え「drill1.tkm~」を残せませんでした。"_s);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "a third drill\r\n");
 }
 
 TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)

@@ -23,6 +23,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <fcntl.h>
@@ -347,9 +349,14 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
         const ChildProcess::Result child =
             ChildProcess::run([&] { return runAndReport(c.name); }, true);
         ASSERT_TRUE(child.exited);
-        EXPECT_EQ(lines(child.report),
-                  QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note,
-                               u"終わるときは［終了］をクリックしてください。"_s}));
+        // No backup beside it in a folder that may not be written: the
+        // teacher is told in place of the hint.
+        const QString last = folder == u"locked"
+                                 ? u"上書きする間の控え「locked/drill.tkm~」を残せませんでした。"_s
+                                 : u"終わるときは［終了］をクリックしてください。"_s;
+        EXPECT_EQ(
+            lines(child.report),
+            QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note, last}));
         const struct stat now = statOf(path.constData());
         EXPECT_EQ(now.st_ino, old.st_ino);
         EXPECT_EQ(now.st_uid, old.st_uid);
@@ -455,33 +462,172 @@ TEST_F(PosixFaultTest, AnInterruptionWaitsUntilAFileWrittenOverInPlaceIsWhole)
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
 }
 
+TEST_F(PosixFaultTest, ABackupStaysTrue)
+{
+    // A save in place killed while it wrote over the file leaves its NAME~.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                ::raise(SIGKILL);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        return "not killed";
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), oldDrill);
+
+    // The next save replaces it with its own, whole, and takes that away.
+    const auto saveInPlace = [](const QByteArray &bytes) {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        return SafeFile::save(u"drill1.tkm"_s, bytes, disk);
+    };
+    const QStringList inPlace = {
+        u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s};
+    SaveResult saved = saveInPlace("a second drill\r\n");
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(saved.notes(), inPlace);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"other.tkm"_s}));
+
+    // A NAME~ of the teacher's own stays as it is, and the save says it had none.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm~"_s, "the teacher's copy"));
+    saved = saveInPlace("a third drill\r\n");
+    ASSERT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(saved.notes(),
+              inPlace + QStringList{u"上書きする間の控え「drill1.tkm~」を残せませんでした。"_s});
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
+    EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "a third drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
+}
+
+// What the system gives a file it makes: its mode and its access control list.
+QByteArray madeAs(const char *path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0)
+        return "none";
+    QByteArray acl(4096, '\0');
+    const ssize_t size =
+        ::getxattr(path, "system.posix_acl_access", acl.data(), size_t(acl.size()));
+    return QByteArray::number(status.st_mode & 07777, 8) + ' ' +
+           acl.left(qMax<ssize_t>(size, 0)).toHex();
+}
+
+TEST_F(PosixFaultTest, ANewFileIsMadeAsTheSystemMakesOne)
+{
+    // A folder whose default list lets a group of colleagues write what is
+    // made in it; the kernel, not the umask, decides there.
+    const QString setfacl = QStandardPaths::findExecutable(u"setfacl"_s);
+    if (setfacl.isEmpty())
+        GTEST_SKIP() << "setfacl is not installed";
+    ASSERT_TRUE(QDir().mkdir(u"shared"_s));
+    ASSERT_TRUE(QDir().mkdir(u"plain"_s));
+    if (QProcess::execute(setfacl,
+                          {u"-d"_s, u"-m"_s, u"u::rw,g::rw,o::r,g:staff:rw"_s, u"shared"_s}) != 0)
+        GTEST_SKIP() << "this file system keeps no access control lists";
+
+    for (const char *folder : {"shared", "plain"}) {
+        for (bool named : {false, true}) {
+            SCOPED_TRACE(testing::Message() << folder << (named ? ", named" : ", unnamed"));
+            const QByteArray by = QByteArray(folder) + "/by-hand";
+            const QByteArray drill = QByteArray(folder) + "/new.tkm";
+            const ChildProcess::Result child = ChildProcess::run([&]() -> QByteArray {
+                ::umask(027);
+                const int fd = ::open(by.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                if (fd < 0 || ::close(fd) != 0)
+                    return "no file by hand";
+                const auto namedSystem = FileSystem::withNamedTemporaries();
+                const SaveResult saved =
+                    SafeFile::save(QString::fromUtf8(drill), "a drill\r\n",
+                                   named ? *namedSystem : FileSystem::native());
+                return saved.failure ? saved.failure->reason.toUtf8() : QByteArray("saved");
+            });
+            ASSERT_EQ(child.report, "saved");
+            EXPECT_EQ(madeAs(drill.constData()), madeAs(by.constData()));
+            // And a file that is there keeps what it has.
+            ASSERT_EQ(::chmod(drill.constData(), 0604), 0);
+            const QByteArray before = madeAs(drill.constData());
+            ASSERT_EQ(SafeFile::save(QString::fromUtf8(drill), "b\r\n").failure, std::nullopt);
+            EXPECT_EQ(madeAs(drill.constData()), before);
+            ASSERT_TRUE(QFile::remove(QString::fromUtf8(drill)) &&
+                        QFile::remove(QString::fromUtf8(by)));
+        }
+    }
+}
+
+// What a save that was killed while it wrote leaves: its named temporary
+// file, which only a later save knows for the program's.
+QString killedSavesFile()
+{
+    const QStringList before = TempWorkDir::entries();
+    const ChildProcess::Result child = ChildProcess::run([]() -> QByteArray {
+        const auto named = FileSystem::withNamedTemporaries();
+        FaultyFileSystem disk(FaultyFileSystem::Call::None, FileProblem::None, *named);
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Write)
+                ::raise(SIGKILL);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "half a drill", disk);
+        return "not killed";
+    });
+    if (child.signal != SIGKILL)
+        return {};
+    QStringList left = TempWorkDir::entries();
+    for (const QString &name : before)
+        left.removeOne(name);
+    return left.size() == 1 ? left[0] : QString();
+}
+
 TEST_F(PosixFaultTest, ASaveTakesAwayOnlyTheTemporaryFilesThatNoLiveSaveHolds)
 {
-    // Left by a killed save: named as a temporary file, the user's, unlocked.
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-killed01"_s, "half a drill"));
+    // Left by a killed save: its own, unlocked.
+    const QString killed = killedSavesFile();
+    ASSERT_FALSE(killed.isEmpty());
     // A live save's, in another process: locked.
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-livesave"_s, "a drill being written"));
-    const int live = ::open(".tkm-livesave", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
-    // Not of the save's making: another name, other names, another user's.
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-notes"_s, "the teacher's notes"));
-    ASSERT_TRUE(TempWorkDir::write(u".tkm-linked01"_s, "the teacher's notes"));
-    ASSERT_EQ(::link(".tkm-linked01", "notes.txt"), 0);
+    const QString live = killedSavesFile();
+    ASSERT_FALSE(live.isEmpty());
+    const int liveFd = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX | LOCK_NB), 0);
+    // A save's, with other names now, or another user's.
+    const QString linked = killedSavesFile();
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), "notes.txt"), 0);
     if (ChildProcess::isRoot()) {
-        ASSERT_TRUE(TempWorkDir::write(u".tkm-nobodys1"_s, "nobody's drill"));
-        ASSERT_EQ(::chown(".tkm-nobodys1", ChildProcess::unprivilegedUser(), gid_t(-1)), 0);
+        const QString nobodys = killedSavesFile();
+        ASSERT_EQ(::chown(QFile::encodeName(nobodys).constData(), ChildProcess::unprivilegedUser(),
+                          gid_t(-1)),
+                  0);
     }
+    // The teacher's own files: names of the old pattern, and one of exactly
+    // the pattern of the program's, made by hand.
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-settings"_s, "notes"));
+    ASSERT_TRUE(TempWorkDir::write(u".tkm-20260401"_s, "b"));
+    ASSERT_TRUE(TempWorkDir::write(u".~tkm-handmade0001.tmp"_s, "the teacher's own"));
     QStringList expected = TempWorkDir::entries();
-    expected.removeOne(u".tkm-killed01"_s);
+    expected.removeOne(killed);
     expected << u"drill1.tkm"_s;
     expected.sort();
 
-    const ChildProcess::Result child = ChildProcess::run([] { return runAndReport(u"drill1"_s); });
-    ASSERT_TRUE(child.exited);
-    EXPECT_EQ(lines(child.report).value(0), u"Created"_s);
-    EXPECT_EQ(TempWorkDir::entries(), expected);
-    ::close(live);
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        const ChildProcess::Result child = ChildProcess::run([named] {
+            const auto namedSystem = FileSystem::withNamedTemporaries();
+            const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n",
+                                                    named ? *namedSystem : FileSystem::native());
+            return saved.failure ? saved.failure->reason.toUtf8() : QByteArray("saved");
+        });
+        ASSERT_TRUE(child.exited);
+        EXPECT_EQ(child.report, "saved");
+        EXPECT_EQ(TempWorkDir::entries(), expected);
+        EXPECT_EQ(TempWorkDir::read(u".tkm-settings"_s), "notes");
+        EXPECT_EQ(TempWorkDir::read(u".~tkm-handmade0001.tmp"_s), "the teacher's own");
+    }
+    ::close(liveFd);
 }
 
 TEST_F(PosixFaultTest, AFolderRemovedDuringTheSaveIsNamed)

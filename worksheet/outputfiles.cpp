@@ -3,8 +3,6 @@
 
 #include "outputfiles.h"
 
-#include "fileidentity.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,25 +29,48 @@ QString spacedBefore(const QString &role)
 
 } // namespace
 
-void OutputFiles::add(const QString &role, const QString &name)
+void OutputFiles::add(const QString &role, const QString &name, Use use)
 {
     if (name.isEmpty())
         return;
-    m_files.append({role, name, resolved(name)});
+    m_files.append({role, name, use, resolved(name), FileIdentity::of(name)});
+}
+
+QString OutputFiles::whyNotWritable(const File &file)
+{
+    if (file.use != Use::Written)
+        return {};
+    const QFileInfo info(file.name);
+    const QString last = info.fileName();
+    if (last.isEmpty() || last == u"." || last == u"..")
+        return QStringLiteral("%1「%2」はフォルダの名前です。ファイルの名前を指定してください。")
+            .arg(file.role, file.name);
+    if (FileIdentity::isDeviceName(file.name))
+        return QStringLiteral("%1「%2」は Windows が装置に使う名前のため、ファイル名にできません。")
+            .arg(file.role, file.name);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return QStringLiteral("%1「%2」は普通のファイルではないため、置き換えません。")
+            .arg(file.role, file.name);
+    return {};
 }
 
 QString OutputFiles::clash() const
 {
+    for (const File &file : m_files)
+        if (const QString why = whyNotWritable(file); !why.isEmpty())
+            return why;
     for (qsizetype i = 0; i < m_files.size(); ++i) {
-        const auto identity = FileIdentity::of(m_files[i].resolved);
+        const File &one = m_files[i];
         for (qsizetype j = i + 1; j < m_files.size(); ++j) {
-            const bool sameName =
-                m_files[i].resolved.compare(m_files[j].resolved, FileIdentity::nameCase()) == 0;
-            if (sameName || (identity && identity == FileIdentity::of(m_files[j].resolved)))
+            const File &other = m_files[j];
+            const bool same =
+                one.identity && other.identity
+                    ? *one.identity == *other.identity
+                    : one.resolved.compare(other.resolved, FileIdentity::nameCase()) == 0;
+            if (same)
                 return QStringLiteral("%1「%2」と%3「%4」は同じファイルです。"
                                       "別々のファイルを指定してください。")
-                    .arg(m_files[i].role, m_files[i].name, spacedBefore(m_files[j].role),
-                         m_files[j].name);
+                    .arg(one.role, one.name, spacedBefore(other.role), other.name);
         }
     }
     return {};

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <memory>
+#include <new>
 
 #include <algorithm>
 #include <array>
@@ -604,17 +606,30 @@ QByteArray Worksheet::pdf(const Progress &progress) const
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(pageLayout());
-        if (!m->drills.isEmpty())
-            writer.setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
-                            m->drills.first().content.fileName);
-        writer.setCreator(u"tkmMaker"_s);
-        QPainter painter;
-        if (!painter.begin(&writer) || !paint(painter, writer, progress))
+    auto writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setPageLayout(pageLayout());
+    if (!m->drills.isEmpty())
+        writer->setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
+                         m->drills.first().content.fileName);
+    writer->setCreator(u"tkmMaker"_s);
+    auto painter = std::make_unique<QPainter>();
+    try {
+        if (!painter->begin(writer.get()) || !paint(*painter, *writer, progress))
             return {};
-        painter.end();
+        painter->end();
+    } catch (const std::bad_alloc &) {
+        // Too little memory for the pages (ulimit -v).  A painter that could
+        // not end is left as it is, with its writer: its destructor would
+        // try to write the pages again, and fail where nothing can catch it.
+        try {
+            painter->end();
+        } catch (const std::bad_alloc &) {
+            (void)painter.release();
+            (void)writer.release();
+        }
+        throw;
     }
+    painter.reset();
+    writer.reset();
     return buffer.data();
 }

@@ -52,10 +52,10 @@ public:
         });
     }
     void removeAbandoned(const QString &folder) override { m_base.removeAbandoned(folder); }
-    FileError createTemporary(const QString &folder, Handle &handle, QString &path) override
+    FileError createTemporary(const Target &target, Handle &handle, QString &path) override
     {
         return fault(Call::CreateTemporary, [&] {
-            const FileError error = m_base.createTemporary(folder, handle, path);
+            const FileError error = m_base.createTemporary(target, handle, path);
             if (!error.failed() && !path.isEmpty())
                 temporaries << path;
             return error;
