@@ -79,7 +79,15 @@ QStringList MakeResult::texts() const
 
 DrillMaker::DrillMaker() : DrillMaker(FileSystem::native()) {}
 
-DrillMaker::DrillMaker(FileSystem &fileSystem) : m_fileSystem(fileSystem) {}
+DrillMaker::DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace)
+    : m_fileSystem(fileSystem), m_freeSpace(std::move(freeSpace))
+{
+    if (!m_freeSpace)
+        m_freeSpace = [](const QString &folder) {
+            const QStorageInfo storage(folder);
+            return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
+        };
+}
 
 MakePlan DrillMaker::plan(const DrillOrder &order) const
 {
@@ -149,7 +157,11 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString &name = names[i];
         FileSystem::Target target;
-        if (const FileError error = m_fileSystem.resolve(name, target); error.failed())
+        FileError error = m_fileSystem.resolve(name, target);
+        // The name may lead nowhere yet, but its folder must be there.
+        if (!error.failed() && !QFileInfo(target.folder).isDir())
+            error = {FileProblem::FolderMissing, 0, target.folder};
+        if (error.failed())
             return refused(name, SafeFile::reason(error, name));
         const QString path = QFileInfo(target.path).absoluteFilePath();
         if (const QString other = paths.value(path); !other.isEmpty())
@@ -167,13 +179,13 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
         room.rising += bytes - old;
     }
     for (auto room = rooms.cbegin(); room != rooms.cend(); ++room) {
-        const QStorageInfo storage(room.key());
-        if (!storage.isValid() || storage.bytesAvailable() < 0)
+        const qint64 free = m_freeSpace(room.key());
+        if (free < 0)
             continue; // the system does not say: writing will tell
-        if (storage.bytesAvailable() < room->peak)
+        if (free < room->peak)
             return refused(setName(fileNamesOf(drills, 0, drills.size())),
                            QStringLiteral("ディスクの空きが足りません（あと %1 MB ほど必要です）。")
-                               .arg(megabytes(room->peak - storage.bytesAvailable())));
+                               .arg(megabytes(room->peak - free)));
     }
     return {};
 }

@@ -106,8 +106,12 @@ public:
     // the order before the next drill.
     using Progress = std::function<bool(int done, int total)>;
 
+    // The bytes free on the disk of a folder; -1 when the system does not say.
+    using FreeSpace = std::function<qint64(const QString &folder)>;
+
     DrillMaker();
-    explicit DrillMaker(FileSystem &fileSystem);
+    // With the file calls, and the free space, given (the system's: none).
+    explicit DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace = {});
 
     MakePlan plan(const DrillOrder &order) const;
     MakeResult make(const MakePlan &plan, const Progress &progress = {}) const;
@@ -131,4 +135,5 @@ private:
                                   const QStringList &otherFiles) const;
 
     FileSystem &m_fileSystem;
+    FreeSpace m_freeSpace;
 };

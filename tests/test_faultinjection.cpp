@@ -261,6 +261,35 @@ TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailur
     EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
 }
 
+TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceThatReadsBackOtherwiseIsNotReportedMade)
+{
+    // A disk that takes the bytes without an error but keeps others (a
+    // failing stick, a full network share): the save reads them back,
+    // finds them changed, and puts the old ones back.
+    class ChangingDisk : public FaultyFileSystem
+    {
+    public:
+        FileError readAll(Handle handle, QByteArray &bytes) override
+        {
+            const FileError error = FaultyFileSystem::readAll(handle, bytes);
+            if (++reads == 2 && !bytes.isEmpty())
+                bytes[0] = char(bytes[0] ^ 1);
+            return error;
+        }
+        int reads = 0;
+    };
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ChangingDisk disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+    EXPECT_EQ(disk.reads, 2); // the old bytes, then the check
+    ASSERT_TRUE(saved.failure);
+    EXPECT_EQ(saved.failure->reason, u"書き込んだ内容を読み返すと違っていました。"_s);
+    EXPECT_TRUE(saved.failure->oldFileKept);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), oldDrill);
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+}
+
 TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)
 {
     // What the save did follows the line of the drill made.

@@ -189,6 +189,8 @@ private slots:
     void printGivesTheWorksheetOfTheLastDrillMade();
     void aMistypedCodeMakesNothing();
     void aClassSetFromTheMenu();
+    void aCodeAsksBeforeReplacingAnotherDrill();
+    void aClassSetThatCannotBeMadeWholeWritesNothing();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -415,6 +417,53 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }
+}
+
+void TestForm1Menus::aCodeAsksBeforeReplacingAnotherDrill()
+{
+    // 開始 replaces its file without a word, as it always has.
+    run(u"again"_s, u"5"_s, u"9"_s);
+    run(u"again"_s, u"6"_s, u"9"_s);
+    QCOMPARE(m_script.questions, QStringList());
+    const QByteArray other = TempWorkDir::read(u"again.tkm"_s);
+
+    // A code's drill over a file that holds another one: asked first.
+    const RemakeCode code{7, 9, false, 42};
+    m_script.code = std::pair{QString::fromStdString(code.text()), u"again"_s};
+    m_script.confirms = false;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions,
+             QStringList{u"again.tkm はすでにあり、このコードのドリルではありません。\n"
+                         u"置き換えますか。"_s});
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), other);
+
+    m_script.confirms = true;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+    QVERIFY(TempWorkDir::read(u"again.tkm"_s) != other);
+
+    // Over the file of its own drill, it asks nothing.
+    m_script.questions.clear();
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions, QStringList());
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+}
+
+void TestForm1Menus::aClassSetThatCannotBeMadeWholeWritesNothing()
+{
+    QVERIFY(TempWorkDir::write(u"quiz-3.tkm"_s, "the old third drill"));
+    QVERIFY(QDir().mkdir(u"quiz-2.tkm"_s));
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"3"_s;
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"quiz-2.tkm を作成できません。"_s, u"同じ名前のフォルダがあります。"_s,
+                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
+    QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
+    QVERIFY(!action("actionPrint")->isEnabled());
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()
