@@ -189,12 +189,16 @@ void GenerationRun::writeProblems(bool distinctPairs, DrillContent *content)
     // times a problem (it is final, so nothing else is a RandomSource); any
     // other, such as the tests' chosen draws, through its interface.
     if (auto *random = dynamic_cast<RandomSource *>(&m_source))
-        writeProblemsFrom(*random, distinctPairs, content);
+        content ? writeProblemsFrom<RandomSource, true>(*random, distinctPairs, content)
+                : writeProblemsFrom<RandomSource, false>(*random, distinctPairs, nullptr);
     else
-        writeProblemsFrom(m_source, distinctPairs, content);
+        content ? writeProblemsFrom<UniformSource, true>(m_source, distinctPairs, content)
+                : writeProblemsFrom<UniformSource, false>(m_source, distinctPairs, nullptr);
 }
 
-template <typename Source>
+// Made twice for each source, with and without the content kept, so that a
+// run that keeps none has the loop it always had.
+template <typename Source, bool keepContent>
 void GenerationRun::writeProblemsFrom(Source &source, bool distinctPairs, DrillContent *content)
 {
     ProblemProcedures<Source> procedures(m_state, source, m_writer);
@@ -214,7 +218,7 @@ void GenerationRun::writeProblemsFrom(Source &source, bool distinctPairs, DrillC
         m_writer.writeLine(m_state.answerText);
         procedures.Toi();
         m_writer.writeLine("/");
-        if (content)
+        if constexpr (keepContent)
             content->problems.append(problemOf(m_state));
     }
 }

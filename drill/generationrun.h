@@ -131,7 +131,7 @@ private:
     // refused bytes.
     bool write(ByteSink &sink, const RunOptions &options, DrillContent *content);
     void writeProblems(bool distinctPairs, DrillContent *content);
-    template <typename Source>
+    template <typename Source, bool keepContent>
     void writeProblemsFrom(Source &source, bool distinctPairs, DrillContent *content);
 
     UniformSource &m_source;
