@@ -92,6 +92,7 @@ DrillMaker::DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace)
 MakePlan DrillMaker::plan(const DrillOrder &order) const
 {
     MakePlan plan;
+    plan.keepMade = order.keepMade;
     if (order.versions == 0) {
         PlannedDrill drill{GenerationRun::plan(order.input, order.options), order.seed};
         drill.run.keepContent = order.keepContent;
@@ -232,19 +233,19 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
                 made.fingerprint = ContentFingerprint::of(made.content);
                 ran.content.reset();
             }
-            result.made << std::move(made);
             for (const RunLine &line : ran.lines)
                 if (line.kind != RunLine::Kind::Outcome)
                     notes << line.text;
+            const bool goOn = !progress || progress(made, int(next + 1), int(plan.drills.size()));
+            if (!plan.keepMade)
+                made.content = {};
+            result.made << std::move(made);
+            if (!goOn && next + 1 < plan.drills.size())
+                stopped = true;
         }
         result.runs << std::move(ran);
-        if (!created)
+        if (!created || stopped)
             break;
-        if (progress && !progress(int(next + 1), int(plan.drills.size())) &&
-            next + 1 < plan.drills.size()) {
-            stopped = true;
-            break;
-        }
     }
 
     if (!plan.isClassSet()) {
@@ -323,6 +324,15 @@ std::variant<RemakeCode, QStringList> DrillMaker::readCode(const QString &typed)
 QString DrillMaker::codeText(const RemakeCode &code)
 {
     return QString::fromStdString(code.text());
+}
+
+DrillContent DrillMaker::contentOf(const MadeDrill &made) const
+{
+    DrillOrder order = DrillOrder::fromCode(made.code, made.fileName.chopped(4));
+    PlannedDrill drill{GenerationRun::plan(order.input, order.options), order.seed};
+    RandomSource source(made.code.seed);
+    GenerationRun run(source, m_fileSystem);
+    return run.contentOf(drill.run);
 }
 
 bool DrillMaker::holds(const PlannedDrill &drill, const QString &fileName) const
