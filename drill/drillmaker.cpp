@@ -46,9 +46,13 @@ QString setName(const QStringList &fileNames)
     return QStringLiteral("%1 (%2種類)").arg(namesFrom(fileNames)).arg(fileNames.size());
 }
 
-QString megabytes(qint64 bytes)
+// "3 MB", "40 KB": rounded up, so that as much as it says is enough.
+QString amountOf(qint64 bytes)
 {
-    return QString::number(std::max<qint64>(1, (bytes + 1024 * 1024 - 1) / (1024 * 1024)));
+    constexpr qint64 mega = 1024 * 1024;
+    if (bytes >= mega)
+        return QStringLiteral("%1 MB").arg((bytes + mega - 1) / mega);
+    return QStringLiteral("%1 KB").arg(std::max<qint64>(1, (bytes + 1023) / 1024));
 }
 
 } // namespace
@@ -185,8 +189,8 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
             continue; // the system does not say: writing will tell
         if (free < room->peak)
             return refused(setName(fileNamesOf(drills, 0, drills.size())),
-                           QStringLiteral("ディスクの空きが足りません（あと %1 MB ほど必要です）。")
-                               .arg(megabytes(room->peak - free)));
+                           QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
+                               .arg(amountOf(room->peak - free)));
     }
     return {};
 }

@@ -120,7 +120,7 @@ TEST_F(DrillMakerTest, ASetThatCannotBeMadeWholeIsRefusedWithNothingWritten)
           u"ファイルは作成していません。"_s}},
         {"a disk too full for the set", u"quiz"_s, {}, 1000,
          {u"quiz-1.tkm 〜 quiz-3.tkm (3種類) を作成できません。"_s,
-          u"ディスクの空きが足りません（あと 1 MB ほど必要です）。"_s,
+          u"ディスクの空きが足りません（あと 6 KB ほど必要です）。"_s,
           u"ファイルは作成していません。"_s}},
     };
     // clang-format on
