@@ -252,21 +252,28 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
             break;
     }
 
-    if (!plan.isClassSet()) {
+    if (plan.isClassSet())
+        sayWhatTheSetMade(result, plan, notes, stopped);
+    else {
         result.outcome = result.runs.first().outcome;
         result.lines = result.runs.first().lines;
-        return result;
     }
-    if (result.made.size() == plan.drills.size()) {
+    return result;
+}
+
+void DrillMaker::sayWhatTheSetMade(MakeResult &result, const MakePlan &plan, QStringList notes,
+                                   bool stopped)
+{
+    QStringList made;
+    for (const MadeDrill &drill : result.made)
+        made << drill.fileName;
+    if (made.size() == plan.drills.size()) {
         result.outcome = RunOutcome::Created;
-        QStringList made;
-        for (const MadeDrill &drill : result.made)
-            made << drill.fileName;
         result.lines = {{RunLine::Kind::Outcome, SaveMessages::created(setName(made))}};
         notes.removeDuplicates();
         for (const QString &note : notes)
             result.lines << RunLine{RunLine::Kind::Detail, note};
-        return result;
+        return;
     }
 
     // Stopped part-way: which drill failed and why (or that it was stopped),
@@ -277,9 +284,6 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
     else
         result.lines = result.runs.last().lines;
     result.notBegun = fileNamesOf(plan.drills, result.runs.size(), plan.drills.size());
-    QStringList made;
-    for (const MadeDrill &drill : result.made)
-        made << drill.fileName;
     result.lines << RunLine{RunLine::Kind::Detail,
                             made.isEmpty()
                                 ? QStringLiteral("このセットのドリルは 1 つも作成していません。")
@@ -288,7 +292,6 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
         result.lines << RunLine{
             RunLine::Kind::Detail,
             QStringLiteral("%1 は作成していません。").arg(namesFrom(result.notBegun))};
-    return result;
 }
 
 qint64 DrillMaker::largestFileSize(qint16 problemCount, qint16 difficulty)

@@ -141,6 +141,9 @@ public:
     static qint64 largestFileSize(qint16 problemCount, qint16 difficulty);
 
 private:
+    // The lines of a set made, whole or not, and its outcome.
+    static void sayWhatTheSetMade(MakeResult &result, const MakePlan &plan, QStringList notes,
+                                  bool stopped);
     // Why the set's files cannot all be written, as lines; none when they can.
     QList<RunLine> refusalOfFiles(const QList<PlannedDrill> &drills,
                                   const QStringList &otherFiles) const;
