@@ -13,6 +13,7 @@
 #include "windowdialogs.h"
 #include "worksheet.h"
 
+#include "faultyfilesystem.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
@@ -193,6 +194,7 @@ private slots:
     void aCodeAsksBeforeReplacingAnotherDrill();
     void theStatusAfterACodeShortensItsOwnName();
     void aClassSetThatCannotBeMadeWholeWritesNothing();
+    void aClassSetThatStopsPartWaySaysWhatItMade();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -483,6 +485,31 @@ void TestForm1Menus::aClassSetThatCannotBeMadeWholeWritesNothing()
     QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
     QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
     QVERIFY(!action("actionPrint")->isEnabled());
+}
+
+void TestForm1Menus::aClassSetThatStopsPartWaySaysWhatItMade()
+{
+    // The disk fills while the second drill is written.
+    FaultyFileSystem disk(FaultyFileSystem::Call::Write, FileProblem::DiskFull);
+    disk.passes = 1;
+    Form1 form(std::make_unique<ScriptedDialogs>(m_script), disk);
+    form.findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    form.findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    form.findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"3"_s;
+    form.findChild<QAction *>("actionClassSet")->trigger();
+    const QStringList lines = {u"quiz-2.tkm (20題)を作成できませんでした。"_s,
+                               u"ディスクの空きが足りません。"_s, u"quiz-1.tkm は作成しました。"_s,
+                               u"quiz-3.tkm は作成していません。"_s};
+    QCOMPARE(form.statusTexts(), lines);
+    // More than the status area holds: read whole in a box.
+    QCOMPARE(m_script.refusals, QStringList{lines.join(u'\n')});
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"quiz-1.tkm"_s});
+    // What was made can be printed.
+    m_script.choice.reset();
+    form.findChild<QAction *>("actionPrint")->trigger();
+    QCOMPARE(m_script.printed.last().size(), 1);
+    QCOMPARE(m_script.printed.last().first().content.fileName, u"quiz-1.tkm"_s);
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()

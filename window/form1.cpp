@@ -17,6 +17,7 @@
 
 #include "classset.h"
 #include "drillfilereader.h"
+#include "filesystem.h"
 #include "savemessages.h"
 
 #include <QAction>
@@ -83,7 +84,12 @@ Form1::Form1(QWidget *parent) : Form1(std::make_unique<NativeDialogs>(), parent)
 Form1::~Form1() = default;
 
 Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
-    : QWidget(parent), m_dialogs(std::move(dialogs))
+    : Form1(std::move(dialogs), FileSystem::native(), parent)
+{
+}
+
+Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, FileSystem &fileSystem, QWidget *parent)
+    : QWidget(parent), m_dialogs(std::move(dialogs)), m_maker(fileSystem)
 {
     Form1Accessible::installFactory();
     setObjectName(QStringLiteral("Form1"));

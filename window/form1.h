@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FileSystem;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,9 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     // With the dialogs that the menus open given, rather than the platform's.
     explicit Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent = nullptr);
+    // And with the file calls that its drills are made with.
+    Form1(std::unique_ptr<WindowDialogs> dialogs, FileSystem &fileSystem,
+          QWidget *parent = nullptr);
     ~Form1() override;
 
     // What the status area shows now, line by line, each line whole (the
