@@ -12,6 +12,7 @@
 #include "worksheetplatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <new>
@@ -70,21 +71,18 @@ std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileName
     return Report(Report::NotWritten, ConsoleStream::Error, {why, SaveMessages::nothingCreated()});
 }
 
-Report WorksheetCommand::save(const QList<Drill> &drills, const CommandLine &command) const
+Report WorksheetCommand::saveOfFile(const QString &fileName, const CommandLine &command) const
 {
-    QList<SheetDrill> sheets;
-    for (const Drill &drill : drills) {
-        const DrillFileReader::Result read = DrillFileReader::readFile(drill.fileName);
-        if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
-            return Report(Report::NotWritten, ConsoleStream::Error,
-                          {drill.fileName + u" を読めませんでした。"_s, refusal->message(),
-                           SaveMessages::nothingCreated()});
-        sheets.append({std::get<DrillContent>(read), drill.code, drill.version, drill.versions});
-    }
-    return write(sheets, command);
+    const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
+    if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
+        return Report(Report::NotWritten, ConsoleStream::Error,
+                      {fileName + u" を読めませんでした。"_s, refusal->message(),
+                       SaveMessages::nothingCreated()});
+    return save({{std::get<DrillContent>(read)}}, command);
 }
 
-Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLine &command) const
+Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine &command,
+                              Drills which) const
 {
     using Parts = SheetOptions::Parts;
     const QList<std::pair<QString, Parts>> documents = {
@@ -119,6 +117,20 @@ Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLin
             continue;
         }
         const SaveResult saved = SafeFile::save(pdfName, pdf);
+        if (saved.failure && which == Drills::OfASet && saved.failure->oldFileKept &&
+            QFileInfo(pdfName).isFile()) {
+            // The set's drills are new and the old PDF is of the drills
+            // they replaced: it would describe another set.
+            const bool removed = QFile::remove(pdfName);
+            report.append(Report(
+                Report::NotWritten, ConsoleStream::Error,
+                {SaveMessages::notCreated(what), saved.failure->reason,
+                 removed
+                     ? u"前の %1 は、置き換えたドリルのものだったので削除しました。"_s.arg(pdfName)
+                     : u"前の %1 は、置き換えたドリルのものです（削除できませんでした）。"_s.arg(
+                           pdfName)}));
+            continue;
+        }
         if (saved.failure) {
             report.append(Report(Report::NotWritten, ConsoleStream::Error,
                                  SaveMessages::failed(what, *saved.failure)));

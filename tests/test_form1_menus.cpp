@@ -9,10 +9,11 @@
 #include "generationrun.h"
 #include "randomsource.h"
 #include "sheetdrill.h"
+#include "statusarea.h"
 #include "windowdialogs.h"
 #include "worksheet.h"
 
-#include "fakewindow.h"
+#include "faultyfilesystem.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
@@ -63,8 +64,12 @@ public:
         int stopAt = -1; // the progress's stop is pressed before this page
         QList<int> progress;
 
-        int versions = 0;
+        // What the class set's and the code's dialogs are given (none: they
+        // are cancelled); the reasons that they showed for a refused text,
+        // after which they are cancelled.
+        std::optional<QString> versions;
         std::optional<std::pair<QString, QString>> code;
+        QStringList dialogReasons;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -113,13 +118,29 @@ public:
     {
         return std::make_unique<ScriptedProgress>(m_script);
     }
-    int chooseVersions(QWidget *) override { return m_script.versions; }
-    std::optional<std::pair<QString, QString>> chooseCode(QWidget *, const QString &) override
+    std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
     {
-        return m_script.code;
+        if (!m_script.versions || checked(refusal, *m_script.versions))
+            return m_script.versions;
+        return std::nullopt;
+    }
+    std::optional<std::pair<QString, QString>> chooseCode(QWidget *,
+                                                          const Refusal &refusal) override
+    {
+        if (!m_script.code || checked(refusal, m_script.code->first))
+            return m_script.code;
+        return std::nullopt;
     }
 
 private:
+    bool checked(const Refusal &refusal, const QString &typed)
+    {
+        const QString why = refusal(typed);
+        if (!why.isEmpty())
+            m_script.dialogReasons << why;
+        return why.isEmpty();
+    }
+
     class ScriptedProgress : public Progress
     {
     public:
@@ -170,6 +191,10 @@ private slots:
     void printGivesTheWorksheetOfTheLastDrillMade();
     void aMistypedCodeMakesNothing();
     void aClassSetFromTheMenu();
+    void aCodeAsksBeforeReplacingAnotherDrill();
+    void theStatusAfterACodeShortensItsOwnName();
+    void aClassSetThatCannotBeMadeWholeWritesNothing();
+    void aClassSetThatStopsPartWaySaysWhatItMade();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -331,7 +356,7 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
     QCOMPARE(drill.code->count, 7);
     QCOMPARE(drill.code->difficulty, 9);
     QVERIFY(drill.code->distinctPairs);
-    m_script.code = std::pair{drill.code->text(), u"again"_s};
+    m_script.code = std::pair{QString::fromStdString(drill.code->text()), u"again"_s};
     action("actionRemake")->trigger();
     QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
     QCOMPARE(TempWorkDir::read(u"again.tkm"_s), file);
@@ -346,12 +371,15 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
 
 void TestForm1Menus::aMistypedCodeMakesNothing()
 {
-    m_script.code = std::pair{u"400M-004G-1AX"_s, u"again"_s};
+    // The dialog shows the code and the whole reason, and stays open.
+    m_script.code = std::pair{u"8000-0180-091A-3"_s, u"again"_s};
     action("actionRemake")->trigger();
-    QCOMPARE(m_form->statusTexts(),
-             QStringList({u"再作成コード「400M-004G-1AX」が正しくありません。"_s,
-                          u"用紙に印刷されたとおりに入力してください。"_s,
-                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(
+        m_script.dialogReasons,
+        QStringList({u"再作成コード「8000-0180-091A-3」は使えません。\n"
+                     u"再作成コードの文字が 1 つ足りないか、1 つ多いようです（13 文字あります）。\n"
+                     u"用紙に印刷されたとおりに入力してください。"_s}));
+    QCOMPARE(m_form->statusTexts(), QStringList());
     m_script.code.reset(); // cancelled
     action("actionRemake")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
@@ -359,11 +387,11 @@ void TestForm1Menus::aMistypedCodeMakesNothing()
 
 void TestForm1Menus::aClassSetFromTheMenu()
 {
-    m_script.versions = 0; // cancelled
+    m_script.versions.reset(); // cancelled
     action("actionClassSet")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
 
-    m_script.versions = 3;
+    m_script.versions = u"３"_s; // as the main boxes, in full-width digits too
     m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
     m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
     m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
@@ -386,13 +414,102 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
         QCOMPARE(set[version - 1].version, version);
         QCOMPARE(set[version - 1].versions, 3);
-        FakeWindow window(u"check"_s, u"20"_s, u"9"_s);
+        RunInput window(u"check"_s, u"20"_s, u"9"_s);
         RandomSource source(set[version - 1].code->seed);
-        GenerationRun again(window, source);
-        QVERIFY(again.run().created());
+        GenerationRun again(source);
+        QVERIFY(again.run(window).created());
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }
+}
+
+void TestForm1Menus::aCodeAsksBeforeReplacingAnotherDrill()
+{
+    // 開始 replaces its file without a word, as it always has.
+    run(u"again"_s, u"5"_s, u"9"_s);
+    run(u"again"_s, u"6"_s, u"9"_s);
+    QCOMPARE(m_script.questions, QStringList());
+    const QByteArray other = TempWorkDir::read(u"again.tkm"_s);
+
+    // A code's drill over a file that holds another one: asked first.
+    const RemakeCode code{7, 9, false, 42};
+    m_script.code = std::pair{QString::fromStdString(code.text()), u"again"_s};
+    m_script.confirms = false;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions,
+             QStringList{u"again.tkm はすでにあり、このコードのドリルではありません。\n"
+                         u"置き換えますか。"_s});
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), other);
+
+    m_script.confirms = true;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+    QVERIFY(TempWorkDir::read(u"again.tkm"_s) != other);
+
+    // Over the file of its own drill, it asks nothing.
+    m_script.questions.clear();
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions, QStringList());
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+}
+
+void TestForm1Menus::theStatusAfterACodeShortensItsOwnName()
+{
+    run(u"short"_s, u"3"_s, u"9"_s);
+    const QString name = QString(60, u'長') + QString(60, u'x');
+    m_script.code = std::pair{QString::fromStdString(RemakeCode{7, 9, false, 42}.text()), name};
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), name + u".tkm (7題)を作成しました。"_s);
+    auto *area = m_form->findChild<StatusArea *>();
+    QVERIFY(area);
+    const StatusArea::Layout layout = area->layout(QFontMetricsF(m_form->font()), m_form->width());
+    QVERIFY(!layout.rows.isEmpty());
+    const QString shown = layout.rows[0].text;
+    QVERIFY2(shown.startsWith(u"長長長"_s) && shown.contains(u'…') &&
+                 shown.endsWith(u"xxx.tkm (7題)を作成しました。"_s),
+             qPrintable(shown));
+}
+
+void TestForm1Menus::aClassSetThatCannotBeMadeWholeWritesNothing()
+{
+    QVERIFY(TempWorkDir::write(u"quiz-3.tkm"_s, "the old third drill"));
+    QVERIFY(QDir().mkdir(u"quiz-2.tkm"_s));
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"3"_s;
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"quiz-2.tkm を作成できません。"_s, u"同じ名前のフォルダがあります。"_s,
+                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
+    QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
+    QVERIFY(!action("actionPrint")->isEnabled());
+}
+
+void TestForm1Menus::aClassSetThatStopsPartWaySaysWhatItMade()
+{
+    // The disk fills while the second drill is written.
+    FaultyFileSystem disk(FaultyFileSystem::Call::Write, FileProblem::DiskFull);
+    disk.passes = 1;
+    Form1 form(std::make_unique<ScriptedDialogs>(m_script), disk);
+    form.findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    form.findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    form.findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"3"_s;
+    form.findChild<QAction *>("actionClassSet")->trigger();
+    const QStringList lines = {u"quiz-2.tkm (20題)を作成できませんでした。"_s,
+                               u"ディスクの空きが足りません。"_s, u"quiz-1.tkm は作成しました。"_s,
+                               u"quiz-3.tkm は作成していません。"_s};
+    QCOMPARE(form.statusTexts(), lines);
+    // More than the status area holds: read whole in a box.
+    QCOMPARE(m_script.refusals, QStringList{lines.join(u'\n')});
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"quiz-1.tkm"_s});
+    // What was made can be printed.
+    m_script.choice.reset();
+    form.findChild<QAction *>("actionPrint")->trigger();
+    QCOMPARE(m_script.printed.last().size(), 1);
+    QCOMPARE(m_script.printed.last().first().content.fileName, u"quiz-1.tkm"_s);
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()

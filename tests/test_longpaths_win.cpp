@@ -13,7 +13,6 @@
 #include "windowspath.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -88,11 +87,12 @@ TEST(LongPaths, ADrillPastMaxPathIsWrittenReplacedAndReadBack)
     // As typed into the window, relative with "/" and whole with "\".
     for (const QString &name : QStringList{deep + u"/drill1"_s, absolute + u"\\drill2"_s}) {
         SCOPED_TRACE(name.toStdString());
-        FakeWindow window(name, u"20"_s, u"9"_s);
+        const RunInput window(name, u"20"_s, u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
+        GenerationRun run(source);
         for (int time = 0; time < 2; ++time) { // made, then replaced
-            ASSERT_TRUE(run.run().created()) << window.statusTexts().join(u' ').toStdString();
+            const RunResult result = run.run(window);
+            ASSERT_TRUE(result.created()) << result.texts().join(u' ').toStdString();
             EXPECT_EQ(drillProblems(DrillFileReader::readFile(name + u".tkm"_s)).size(), 20);
         }
     }

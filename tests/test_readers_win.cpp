@@ -11,7 +11,6 @@
 #include "randomsource.h"
 #include "safefile.h"
 
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -251,21 +250,21 @@ TEST(Readers, AReaderThatKeepsTheOldFileIsWaitedForAndThenNamed)
     ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill"));
     ASSERT_TRUE(reader.glance());
 
-    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
+    const RunInput window(u"drill1"_s, u"20"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    const RunResult result = run.run();
+    GenerationRun run(source);
+    const RunResult result = run.run(window);
     EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
     EXPECT_TRUE(result.oldFileKept);
-    EXPECT_EQ(window.statusTexts(), QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
-                                                 u"ファイルがほかのプログラムで使われています。"_s,
-                                                 u"前のファイルはそのまま残っています。"_s}));
+    EXPECT_EQ(result.texts(), QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
+                                           u"ファイルがほかのプログラムで使われています。"_s,
+                                           u"前のファイルはそのまま残っています。"_s}));
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "last week's drill");
     EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
 
     // Let go of, it is replaced.
     reader.release();
     EXPECT_EQ(reader.finish(), 0);
-    EXPECT_TRUE(run.run().created());
+    EXPECT_TRUE(run.run(window).created());
     EXPECT_NE(TempWorkDir::read(u"drill1.tkm"_s), "last week's drill");
 }

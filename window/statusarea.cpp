@@ -121,8 +121,16 @@ StatusArea::Layout StatusArea::layout(const QFontMetricsF &metrics, int windowWi
                 layout.cut = true;
             }
         }
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            layout.rows.append({position + QPointF(0, row * m_lineStep), rows[row]});
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const QPointF at = position + QPointF(0, row * m_lineStep);
+            // A row below the band would run into the buttons: what it has
+            // is not shown here (the window shows it whole elsewhere).
+            if (at.y() + metrics.height() > m_band.bottom() + 1) {
+                layout.cut = true;
+                continue;
+            }
+            layout.rows.append({at, rows[row]});
+        }
         shift += (rows.size() - 1) * m_lineStep;
     }
     return layout;
