@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "drillfilereader.h"
 #include "drilltexts.h"
+#include "pdfsize.h"
 #include "safefile.h"
 #include "savemessages.h"
 #include "sheetdrill.h"
@@ -86,18 +87,21 @@ Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLin
         }
         SheetOptions options = command.sheet;
         options.parts = parts;
-        const QByteArray pdf = module->pdf(drills, options);
-        if (pdf.isEmpty()) {
-            report.append(Report(Report::NotWritten, ConsoleStream::Error,
-                                 {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}));
+        // Page by page into the file, which takes its place only when whole.
+        SafeFile file(pdfName);
+        const PdfOutcome outcome =
+            file.open() ? module->writePdf(drills, options, file) : PdfOutcome::SinkFailed;
+        if (outcome != PdfOutcome::Written || !file.commit()) {
+            // The file's own reason when the disk refused it; else the PDF's.
+            report.append(Report(
+                Report::NotWritten, ConsoleStream::Error,
+                file.failure() ? SaveMessages::failed(what, *file.failure())
+                : outcome == PdfOutcome::TooLarge
+                    ? QStringList{SaveMessages::notCreated(what), PdfSize::tooLarge()}
+                    : QStringList{SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}));
             continue;
         }
-        const SaveResult saved = SafeFile::save(pdfName, pdf);
-        if (saved.failure) {
-            report.append(Report(Report::NotWritten, ConsoleStream::Error,
-                                 SaveMessages::failed(what, *saved.failure)));
-            continue;
-        }
+        const SaveResult &saved = file.result();
         report.append(
             Report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)}));
         // Written, but in place of the old file, or perhaps not for good.

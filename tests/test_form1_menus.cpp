@@ -90,10 +90,9 @@ public:
         m_script.questions << text;
         return m_script.confirms;
     }
-    std::optional<PrintChoice> choosePrint(QWidget *, const QList<SheetDrill> &drills,
-                                           const SheetOptions &) override
+    std::optional<PrintChoice> choosePrint(QWidget *, const Worksheet &worksheet) override
     {
-        m_script.printed << drills;
+        m_script.printed << worksheet.drills();
         return m_script.choice;
     }
     QString choosePdfFile(QWidget *, const QString &) override { return m_script.pdfFile; }
@@ -109,8 +108,11 @@ public:
         printer->setPageLayout(layout);
         return PrintTarget{std::move(printer), {}};
     }
-    std::unique_ptr<Progress> showProgress(QWidget *, const QString &) override
+    std::unique_ptr<Progress> showProgress(QWidget *, const QString &label) override
     {
+        // The pages painted; not the drills measured before the choice.
+        if (label == u"印刷の準備をしています…")
+            return std::make_unique<Measuring>();
         return std::make_unique<ScriptedProgress>(m_script);
     }
     int chooseVersions(QWidget *) override { return m_script.versions; }
@@ -120,6 +122,11 @@ public:
     }
 
 private:
+    class Measuring : public Progress
+    {
+    public:
+        bool advance(int, int) override { return true; }
+    };
     class ScriptedProgress : public Progress
     {
     public:
@@ -496,6 +503,17 @@ void TestForm1Menus::printingHasTheSheetsLayoutAndAsksBeforeManyPages()
     QCOMPARE(m_script.questions, QStringList());
     QCOMPARE(m_form->statusTexts(),
              QStringList{u"drill1.tkm の問題用紙（60 ページ）を印刷に送りました。"_s});
+
+    // Asked from the hundred and first page on, not at the hundredth.
+    m_script.confirms = false;
+    for (const auto &[count, asked] : {std::pair{u"5000"_s, false}, std::pair{u"5001"_s, true}}) {
+        run(u"drill1"_s, count, u"9"_s);
+        m_script.questions.clear();
+        action("actionPrint")->trigger();
+        QCOMPARE(m_script.questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(m_script.questions.first(), u"101 ページを印刷します。よろしいですか。"_s);
+    }
 }
 
 void TestForm1Menus::printingToAFileIsSavedSafely()
