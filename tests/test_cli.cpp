@@ -106,6 +106,7 @@ private slots:
     void aPdfThatCannotBeSavedSaysWhy();
     void problemsAndAnswersApartInOneRun();
     void aClassSetIsMadeAgainFromItsSeed();
+    void aSetTooLargeForOnePdfIsRefusedBeforeAnythingIsWritten();
     void theCodeOnTheSheetMakesTheDrillAgain();
     void twoFilesThatAreOneAreRefused_data();
     void twoFilesThatAreOneAreRefused();
@@ -620,6 +621,23 @@ void TestCli::aClassSetIsMadeAgainFromItsSeed()
             if (blank < 47)
                 QCOMPARE(PdfTools::text(u"class.pdf"_s, blank, blank).trimmed(), QString());
     }
+}
+
+void TestCli::aSetTooLargeForOnePdfIsRefusedBeforeAnythingIsWritten()
+{
+    // About 6 GiB of PDF; Qt's writer cannot make one past 2 GiB.
+    const Result result =
+        cli({u"--versions"_s, u"999"_s, u"--pdf"_s, u"set.pdf"_s, u"quiz"_s, u"32767"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u"set.pdf (問題と解答の PDF)を作成できませんでした。"_s);
+    QVERIFY2(lines[1].contains(u"1 つの PDF は 2 GiB までです。"_s) &&
+                 lines[1].contains(u"1 つの PDF には 341 種類まで"_s),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], u"ファイルは作成していません。"_s);
+    QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
 void TestCli::theCodeOnTheSheetMakesTheDrillAgain()

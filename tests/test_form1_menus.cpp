@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ public:
         std::optional<PrintChoice> choice;
         QList<QList<SheetDrill>> printed;
         QString pdfFile;
+        QStringList suggestedPdfs;
         bool printerCancelled = false;
         QString printToFile;
         QString printerPdf = u"printer.pdf"_s;
@@ -95,7 +97,11 @@ public:
         m_script.printed << worksheet.drills();
         return m_script.choice;
     }
-    QString choosePdfFile(QWidget *, const QString &) override { return m_script.pdfFile; }
+    QString choosePdfFile(QWidget *, const QString &suggested) override
+    {
+        m_script.suggestedPdfs << suggested;
+        return m_script.pdfFile;
+    }
     std::optional<PrintTarget> choosePrinter(QWidget *, const QPageLayout &layout) override
     {
         m_script.printerLayouts << layout;
@@ -400,6 +406,11 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }
+
+    // Its PDF is proposed under a name of the whole set.
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    action("actionPrint")->trigger();
+    QCOMPARE(QFileInfo(m_script.suggestedPdfs.last()).fileName(), u"quiz-1〜3.pdf"_s);
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()
