@@ -71,6 +71,7 @@ public:
 
     std::optional<PrintChoice> choosePrint(QWidget *parent, const Worksheet &worksheet) override
     {
+        measuredMs = double(sinceStart.nsecsElapsed()) / 1e6;
         SheetPrintDialog dialog(worksheet, parent);
         dialog.show();
         auto *perPage = dialog.findChild<QComboBox *>(u"perPage"_s);
@@ -87,6 +88,8 @@ public:
     }
     QString choosePdfFile(QWidget *, const QString &) override { return m_pdf; }
 
+    QElapsedTimer sinceStart; // started as 印刷 is chosen
+    double measuredMs = 0;    // until the page of choices opens
     double longestChoiceMs = 0;
 
 private:
@@ -129,12 +132,15 @@ int main(int argc, char **argv)
         timer.start(tick);
         sinceTick.start();
         whole.start();
+        dialogs.sinceStart.start();
         const PrintFlow::Outcome outcome = flow.run(nullptr, printable);
         const double seconds = double(whole.nsecsElapsed()) / 1e9;
         timer.stop();
         std::printf("印刷 of a set of %d × %d, to a PDF of the sheets: %.1f s, %s\n", versions,
                     problems, seconds, qPrintable(outcome.lines.join(u' ')));
-        std::printf("  the longest change of 1 ページの問題数: %.1f ms\n", dialogs.longestChoiceMs);
+        std::printf("  the drills measured in %.1f ms; the longest change of 1 ページの問題数: "
+                    "%.1f ms\n",
+                    dialogs.measuredMs, dialogs.longestChoiceMs);
         std::printf("  the window's timer at most %.1f ms late, %d times over 100 ms; "
                     "target never over 100 ms: %s\n",
                     latest, late, late == 0 && !outcome.failed ? "met" : "missed");

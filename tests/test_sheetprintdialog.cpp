@@ -89,6 +89,10 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     dialog.findChild<QComboBox *>("perPage")->setCurrentIndex(1); // 20 a page
     // Double-sided, a blank back after each sheet and key of five pages.
     QCOMPARE(label->text(), u"1 / 23 ページ"_s);
+    for (int page = 2; page <= 6; ++page)
+        dialog.findChild<QPushButton *>("nextPage")->click();
+    QCOMPARE(label->text(), u"6 / 23 ページ（白紙）"_s);
+    QCOMPARE(inkOf(preview->pixmap()), 0);
     dialog.findChild<QRadioButton *>("sides0")->click();
     QCOMPARE(label->text(), u"1 / 20 ページ"_s);
     dialog.findChild<QRadioButton *>("parts" + QString::number(int(SheetOptions::Parts::Problems)))

@@ -774,7 +774,7 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
 
 void TestWorksheet::aSinkThatRefusesBytesStopsThePainting()
 {
-    const Worksheet worksheet({{.content = madeDrill(4, 20000, 32767)}}, SheetOptions{});
+    const Worksheet worksheet({{.content = madeDrill(4, 30000, 32767)}}, SheetOptions{});
     CountingSink full(300'000);
     int painted = 0;
     QCOMPARE(worksheet.writePdf(full,

@@ -189,7 +189,8 @@ void SheetPrintDialog::showPage(int page)
     m_page = std::clamp(page, 0, pages - 1);
     m_previous->setEnabled(m_page > 0);
     m_next->setEnabled(m_page < pages - 1);
-    m_pageLabel->setText(u"%1 / %2 ページ"_s.arg(m_page + 1).arg(pages));
+    m_pageLabel->setText(u"%1 / %2 ページ"_s.arg(m_page + 1).arg(pages) +
+                         (m_worksheet.isBlankPage(m_page) ? u"（白紙）"_s : QString()));
 
     // The paper, white, its margins around the paint rectangle, at the
     // size of the preview.

@@ -523,7 +523,12 @@ protected:
     }
 
 private:
-    static constexpr qsizetype chunk = 256 * 1024;
+    // Pieces of a megabyte, freed after each: besides keeping the calls
+    // few, the free of a block that large keeps glibc's allocator from
+    // handing the top of the heap back to the system after every page and
+    // taking it again for the next (it raises its trim threshold to twice
+    // the largest block freed), which cost a sheet more than its writes.
+    static constexpr qsizetype chunk = 1024 * 1024;
     ByteSink &m_sink;
     const qint64 m_largest;
     qint64 m_written = 0;
@@ -734,6 +739,12 @@ bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const Progre
     if (progress)
         progress(plan.pages(), plan.pages());
     return true;
+}
+
+bool Worksheet::isBlankPage(int page) const
+{
+    const PagePlan plan(*m, m_options, paintSize());
+    return page >= 0 && page < plan.pages() && !plan.at(page);
 }
 
 void Worksheet::paintPage(QPainter &painter, QPaintDevice &device, int page) const

@@ -105,6 +105,10 @@ public:
     // painted.
     bool paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress = {}) const;
 
+    // Whether page `page` (from 0) of pageLayout() is a blank back, left for
+    // double-sided printing.
+    bool isBlankPage(int page) const;
+
     // Paints page `page` (from 0) alone on a device whose whole surface is
     // the paint rectangle of pageLayout(), as a preview shows one page.
     void paintPage(QPainter &painter, QPaintDevice &device, int page) const;
