@@ -7,6 +7,7 @@
 
 #include "form1.h"
 #include "generationrun.h"
+#include "printflow.h"
 #include "randomsource.h"
 #include "sheetdrill.h"
 #include "windowdialogs.h"
@@ -189,6 +190,7 @@ private slots:
     void aPdfThatCannotBeSavedIsReported();
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
+    void aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
@@ -542,6 +544,27 @@ void TestForm1Menus::printingToAFileIsSavedSafely()
     action("actionPrint")->trigger();
     QCOMPARE(m_form->statusTexts().value(1),
              u"フォルダ「%1」が見つかりません。"_s.arg(QDir::current().filePath(u"nowhere"_s)));
+}
+
+void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
+{
+    // Drills of no problems, enough of them to pass 2 GiB: a page each of
+    // sheet and key, and a blank back after each.
+    PrintFlow::Printable printable;
+    printable.drills.resize(600'000);
+    for (const char *name : {"quiz-1.tkm", "quiz-600000.tkm"})
+        printable.files << QDir::current().filePath(QLatin1StringView(name));
+    ScriptedDialogs dialogs(m_script);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir::current().filePath(u"set.pdf"_s);
+    const PrintFlow::Outcome outcome = PrintFlow(dialogs).run(nullptr, printable);
+    QVERIFY(outcome.failed);
+    QCOMPARE(outcome.lines.value(0),
+             u"quiz-1〜600000.pdf (問題と解答の PDF)を作成できませんでした。"_s);
+    QVERIFY2(outcome.lines.value(1).contains(u"1 つの PDF は 2 GiB までです。"_s),
+             qPrintable(outcome.lines.value(1)));
+    QCOMPARE(m_script.suggestedPdfs, QStringList()); // no name was asked for
+    QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
 void TestForm1Menus::aLongJobCanBeStopped()

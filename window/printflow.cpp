@@ -40,6 +40,15 @@ QString partsNamed(SheetOptions::Parts parts)
     return u"問題用紙と解答"_s;
 }
 
+// Why one PDF cannot hold the worksheet of the drills; empty when it can.
+QString sizeProblem(const PrintFlow::Printable &printable, const SheetOptions &options)
+{
+    QList<qsizetype> counts;
+    for (const SheetDrill &drill : printable.drills)
+        counts << drill.content.problems.size();
+    return PdfSize::problem(counts, options);
+}
+
 } // namespace
 
 PrintFlow::PrintFlow(WindowDialogs &dialogs) : m_dialogs(dialogs) {}
@@ -67,8 +76,14 @@ PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
         return {{problem, u"印刷も保存もしていません。"_s}, true};
     if (choice->action == WindowDialogs::PrintChoice::Action::Print)
         return print(parent, worksheet, printable);
-    const QString fileName =
-        m_dialogs.choosePdfFile(parent, suggestedPdf(printable, m_options.parts));
+    // A PDF too large for one file is refused before a name is asked for.
+    const QString suggested = suggestedPdf(printable, m_options.parts);
+    if (const QString tooLarge = sizeProblem(printable, m_options); !tooLarge.isEmpty())
+        return {{SaveMessages::notCreated(
+                     SheetOptions::pdfNamed(QFileInfo(suggested).fileName(), m_options.parts)),
+                 tooLarge},
+                true};
+    const QString fileName = m_dialogs.choosePdfFile(parent, suggested);
     if (fileName.isEmpty())
         return {};
     return savePdf(parent, worksheet, printable, fileName);
@@ -86,10 +101,7 @@ PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &workshee
     if (const QString clash = files.clash(); !clash.isEmpty())
         return {{SaveMessages::notCreated(what), clash}, true};
 
-    QList<qsizetype> counts;
-    for (const SheetDrill &drill : printable.drills)
-        counts << drill.content.problems.size();
-    if (const QString tooLarge = PdfSize::problem(counts, worksheet.options()); !tooLarge.isEmpty())
+    if (const QString tooLarge = sizeProblem(printable, worksheet.options()); !tooLarge.isEmpty())
         return {{SaveMessages::notCreated(what), tooLarge}, true};
 
     // Into a file of its own, which takes the name only when whole: a PDF

@@ -84,9 +84,11 @@ QString PdfSize::problem(const QList<qsizetype> &problems, const SheetOptions &o
     if (bytes <= largest)
         return {};
     // The drills of a set are alike: the most of them that one PDF holds.
-    qsizetype fit = 0;
-    while (fit < problems.size() && estimate(problems.first(fit + 1), options) <= largest)
-        ++fit;
+    qsizetype fit = 0; // fits; fit + 1 … too many do not
+    for (qsizetype tooMany = problems.size(); tooMany - fit > 1;) {
+        const qsizetype middle = fit + (tooMany - fit) / 2;
+        (estimate(problems.first(middle), options) <= largest ? fit : tooMany) = middle;
+    }
     const double gib = double(bytes) / (1024.0 * 1024 * 1024);
     QString reason = u"PDF が約 %1 GiB になります。1 つの PDF は 2 GiB までです。"_s.arg(
         std::ceil(gib * 10) / 10, 0, 'f', 1);
