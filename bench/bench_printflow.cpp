@@ -10,7 +10,7 @@
 // answered.  The target: the timer never later than 100 ms.  On the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //
-//   bench_printflow [--versions N] [--problems N]
+//   bench_printflow [--versions N] [--problems N] [--per-page N]
 
 #include "nativedialogs.h"
 #include "printflow.h"
@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,7 +68,7 @@ SheetDrill drillOf(int version, int versions, int problems)
 class AnsweringDialogs : public NativeDialogs
 {
 public:
-    explicit AnsweringDialogs(QString pdf) : m_pdf(std::move(pdf)) {}
+    AnsweringDialogs(QString pdf, int perPage) : m_pdf(std::move(pdf)), m_perPage(perPage) {}
 
     std::optional<PrintChoice> choosePrint(QWidget *parent, const Worksheet &worksheet) override
     {
@@ -84,6 +85,7 @@ public:
         }
         SheetOptions options = dialog.choice().options;
         options.parts = SheetOptions::Parts::Problems;
+        options.perPage = m_perPage;
         return PrintChoice{PrintChoice::Action::SavePdf, options};
     }
     QString choosePdfFile(QWidget *, const QString &) override { return m_pdf; }
@@ -94,6 +96,7 @@ public:
 
 private:
     QString m_pdf;
+    int m_perPage;
 };
 
 } // namespace
@@ -105,13 +108,16 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int versions = option(argc, argv, "--versions", 40);
     const int problems = option(argc, argv, "--problems", 32767);
+    // The drills' files beside the PDF, as the set's are: each is checked not
+    // to be the PDF.
+    const QTemporaryDir folder;
     PrintFlow::Printable printable;
     for (int version = 1; version <= versions; ++version) {
         printable.drills << drillOf(version, versions, problems);
-        printable.files << printable.drills.last().content.fileName;
+        printable.files << folder.filePath(printable.drills.last().content.fileName);
+        QFile(printable.files.last()).open(QIODevice::WriteOnly);
     }
-    const QTemporaryDir folder;
-    AnsweringDialogs dialogs(folder.filePath(u"set.pdf"_s));
+    AnsweringDialogs dialogs(folder.filePath(u"set.pdf"_s), option(argc, argv, "--per-page", 50));
     PrintFlow flow(dialogs);
 
     // The timer's lateness: how much longer than its 10 ms it waited.

@@ -40,12 +40,18 @@ void OutputFiles::add(const QString &role, const QString &name)
 
 QString OutputFiles::clash() const
 {
+    // Each file looked up once: a class set has hundreds of drills, and a
+    // look-up for every pair of them took the window a noticeable while.
+    QList<std::optional<std::pair<quint64, quint64>>> identities;
+    identities.reserve(m_files.size());
+    for (const File &file : m_files)
+        identities << FileIdentity::of(file.resolved);
     for (qsizetype i = 0; i < m_files.size(); ++i) {
-        const auto identity = FileIdentity::of(m_files[i].resolved);
+        const auto &identity = identities[i];
         for (qsizetype j = i + 1; j < m_files.size(); ++j) {
             const bool sameName =
                 m_files[i].resolved.compare(m_files[j].resolved, FileIdentity::nameCase()) == 0;
-            if (sameName || (identity && identity == FileIdentity::of(m_files[j].resolved)))
+            if (sameName || (identity && identity == identities[j]))
                 return QStringLiteral("%1「%2」と%3「%4」は同じファイルです。"
                                       "別々のファイルを指定してください。")
                     .arg(m_files[i].role, m_files[i].name, spacedBefore(m_files[j].role),
