@@ -50,9 +50,9 @@ struct Ended
 
 // Runs `command` in `folder` and waits for it; standard output is kept when
 // `keepOutput`, and goes to /dev/null otherwise, as does standard error.  A
-// command that fails ends the benchmark.
+// command that fails ends the benchmark, unless it is `expectedStatus`.
 inline Ended run(const std::vector<std::string> &command, const std::string &folder,
-                 bool keepOutput = false)
+                 bool keepOutput = false, int expectedStatus = 0)
 {
     std::vector<char *> argv;
     for (const std::string &argument : command)
@@ -90,7 +90,7 @@ inline Ended run(const std::vector<std::string> &command, const std::string &fol
         fail("wait4");
     ended.endNs = nowNs();
     ended.peakKiB = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus)
         fail(command[0] + " failed");
     return ended;
 }

@@ -65,6 +65,9 @@ const QList<Option> &options()
          u"--paper には A4、B5、A3、Letter のどれかを指定してください。"_s},
         {{u"compact-key"_s}, {},
          {u"解答を問題用紙と同じ並びにせず、答えだけを 4 列にまとめます。"_s}},
+        {{u"single-sided"_s}, {},
+         {u"片面に印刷する PDF にします。指定しなければ両面印刷用に、どの問題用紙も"_s,
+          u"解答も紙の表から始まるよう、必要なところに白紙のページを入れます。"_s}},
         {{u"from"_s}, u"DRILL.tkm"_s,
          {u"新しいドリルを作らずに、今あるドリルのファイル DRILL.tkm の PDF を"_s,
           u"作ります。PDF のオプションと一緒に使います。"_s},
@@ -154,18 +157,20 @@ std::optional<int> integerIn(const QString &text, int least, int most)
     return value;
 }
 
-// --per-page, --paper and --compact-key, which only a PDF takes; why they
+// --per-page, --paper, --compact-key and --single-sided, which only a PDF
+// takes; why they
 // are wrong, or nothing.
 template <typename OptionOf>
 QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &option,
                          CommandLine &command)
 {
-    const bool layoutGiven = parser.isSet(option(u"per-page"_s)) ||
-                             parser.isSet(option(u"paper"_s)) ||
-                             parser.isSet(option(u"compact-key"_s));
+    const bool layoutGiven =
+        parser.isSet(option(u"per-page"_s)) || parser.isSet(option(u"paper"_s)) ||
+        parser.isSet(option(u"compact-key"_s)) || parser.isSet(option(u"single-sided"_s));
     if (layoutGiven && !command.needsWorksheet())
-        return u"--per-page、--paper、--compact-key は --pdf、--problems-pdf、--answers-pdf "
-               u"と一緒に使います。"_s;
+        return u"--per-page、--paper、--compact-key、--single-sided は --pdf、--problems-pdf、"
+               u"--answers-pdf と一緒に使います。"_s;
+    command.sheet.doubleSided = !parser.isSet(option(u"single-sided"_s));
     if (parser.isSet(option(u"per-page"_s))) {
         const auto perPage = integerIn(parser.value(option(u"per-page"_s)),
                                        SheetOptions::fewestPerPage, SheetOptions::mostPerPage);
@@ -305,7 +310,8 @@ QString CommandLine::helpText()
         u"正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。"_s,
         u"ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。"_s,
         u"--pdf、--problems-pdf、--answers-pdf を付けると、問題用紙と解答を"_s,
-        u"印刷できる PDF も作ります（--per-page、--paper、--compact-key はその形）。"_s,
+        u"印刷できる PDF も作ります（--per-page、--paper、--compact-key、"_s,
+        u"--single-sided はその形）。"_s,
         u"PDF の各ページには、ドリルを作り直すための再作成コードが印刷されます。"_s,
         u"オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。"_s,
         u"オプションの値は --pdf FILE とも --pdf=FILE とも書けます。"_s,

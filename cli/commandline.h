@@ -22,7 +22,7 @@
 //
 // The PDF options: --pdf FILE (the sheet and its key), --problems-pdf FILE,
 // --answers-pdf FILE, alone or together, and how the sheet is laid out:
-// --per-page N, --paper SIZE, --compact-key.
+// --per-page N, --paper SIZE, --compact-key, --single-sided.
 //
 // Options go before NAME, so that the -3 of "drill1 5 -3" is a number.
 // Every option is written "--pdf FILE" or "--pdf=FILE"; an option given

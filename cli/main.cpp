@@ -11,7 +11,9 @@
 #include "commandline.h"
 #include "commandlinetext.h"
 #include "drillmaker.h"
+#include "numbers.h"
 #include "outputfiles.h"
+#include "pdfsize.h"
 #include "processsetup.h"
 #include "qtjapanese.h"
 #include "report.h"
@@ -67,6 +69,30 @@ QList<SheetDrill> sheetsOf(const QList<MadeDrill> &made)
     return sheets;
 }
 
+// Why a PDF of the drills planned would be more than one PDF can hold, and
+// how to split it, known from the count before anything is written.
+std::optional<Report> pdfTooLarge(const CommandLine &command, qsizetype drills)
+{
+    const std::optional<qint16> count = toInt16(numericValue(command.count));
+    if (drills == 0 || !count || *count <= 0)
+        return std::nullopt;
+    using Parts = SheetOptions::Parts;
+    for (const auto &[pdfName, parts] :
+         {std::pair{command.pdf, Parts::Both}, std::pair{command.problemsPdf, Parts::Problems},
+          std::pair{command.answersPdf, Parts::Answers}}) {
+        SheetOptions options = command.sheet;
+        options.parts = parts;
+        const QString why = pdfName.isEmpty()
+                                ? QString()
+                                : PdfSize::problem(QList<qsizetype>(drills, *count), options);
+        if (!why.isEmpty())
+            return Report(Report::NotWritten, ConsoleStream::Error,
+                          {SaveMessages::notCreated(SheetOptions::pdfNamed(pdfName, parts)), why,
+                           SaveMessages::nothingCreated()});
+    }
+    return std::nullopt;
+}
+
 // Everything but the help and the version, once the arguments are known to
 // be right.
 Report carryOut(const CommandLine &command, int argc, char **argv)
@@ -89,6 +115,8 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
                               : MakePlan{};
     if (const QString clash = filesOf(command, plan).clash(); !clash.isEmpty())
         return Report::wrongArguments(clash);
+    if (auto tooLarge = pdfTooLarge(command, plan.drills.size()))
+        return *tooLarge;
 
     // Only the worksheet needs an application, for its fonts: the drill is
     // plain logic on QtCore, and making a QCoreApplication (the locale, an

@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "drillfilereader.h"
 #include "drilltexts.h"
+#include "pdfsize.h"
 #include "safefile.h"
 #include "savemessages.h"
 #include "sheetdrill.h"
@@ -103,39 +104,41 @@ Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine
         }
         SheetOptions options = command.sheet;
         options.parts = parts;
-        QByteArray pdf;
-        try {
-            pdf = module->pdf(drills, options);
-        } catch (const std::bad_alloc &) {
-            report.append(Report(Report::NotWritten, ConsoleStream::Error,
-                                 {SaveMessages::notCreated(what), tooLittlePdfMemory}));
+        // Page by page into the file, which takes its place only when whole.
+        SafeFile file(pdfName);
+        PdfOutcome outcome = PdfOutcome::SinkFailed;
+        bool outOfMemory = false;
+        if (file.open()) {
+            try {
+                outcome = module->writePdf(drills, options, file);
+            } catch (const std::bad_alloc &) {
+                outOfMemory = true;
+            }
+        }
+        if (outOfMemory || outcome != PdfOutcome::Written || !file.commit()) {
+            // The file's own reason when the disk refused it; else the PDF's.
+            QStringList lines =
+                file.failure() ? SaveMessages::failed(what, *file.failure())
+                : outOfMemory  ? QStringList{SaveMessages::notCreated(what), tooLittlePdfMemory}
+                : outcome == PdfOutcome::TooLarge
+                    ? QStringList{SaveMessages::notCreated(what), PdfSize::tooLarge()}
+                    : QStringList{SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s};
+            if (which == Drills::OfASet && QFileInfo(pdfName).isFile()) {
+                // The set's drills are new and the old PDF is of the drills
+                // they replaced: it would describe another set.
+                if (!lines.isEmpty() && lines.last() == SaveMessages::oldFileKept())
+                    lines.removeLast();
+                lines
+                    << (QFile::remove(pdfName)
+                            ? u"前の %1 は、置き換えたドリルのものだったので削除しました。"_s.arg(
+                                  pdfName)
+                            : u"前の %1 は、置き換えたドリルのものです（削除できませんでした）。"_s
+                                  .arg(pdfName));
+            }
+            report.append(Report(Report::NotWritten, ConsoleStream::Error, lines));
             continue;
         }
-        if (pdf.isEmpty()) {
-            report.append(Report(Report::NotWritten, ConsoleStream::Error,
-                                 {SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}));
-            continue;
-        }
-        const SaveResult saved = SafeFile::save(pdfName, pdf);
-        if (saved.failure && which == Drills::OfASet && saved.failure->oldFileKept &&
-            QFileInfo(pdfName).isFile()) {
-            // The set's drills are new and the old PDF is of the drills
-            // they replaced: it would describe another set.
-            const bool removed = QFile::remove(pdfName);
-            report.append(Report(
-                Report::NotWritten, ConsoleStream::Error,
-                {SaveMessages::notCreated(what), saved.failure->reason,
-                 removed
-                     ? u"前の %1 は、置き換えたドリルのものだったので削除しました。"_s.arg(pdfName)
-                     : u"前の %1 は、置き換えたドリルのものです（削除できませんでした）。"_s.arg(
-                           pdfName)}));
-            continue;
-        }
-        if (saved.failure) {
-            report.append(Report(Report::NotWritten, ConsoleStream::Error,
-                                 SaveMessages::failed(what, *saved.failure)));
-            continue;
-        }
+        const SaveResult &saved = file.result();
         report.append(
             Report(Report::Written, ConsoleStream::Output, {SaveMessages::created(what)}));
         // Written, but in place of the old file, or perhaps not for good.

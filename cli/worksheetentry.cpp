@@ -50,14 +50,14 @@ extern "C" Q_DECL_EXPORT void tkmWorksheetGlyphProblem(const QList<SheetDrill> &
     problem = Worksheet(drills, SheetOptions{}).glyphProblem();
 }
 
-extern "C" Q_DECL_EXPORT bool tkmWorksheetPdf(const QList<SheetDrill> &drills,
-                                              const SheetOptions &options, QByteArray &pdf)
+extern "C" Q_DECL_EXPORT PdfOutcome tkmWorksheetWritePdf(const QList<SheetDrill> &drills,
+                                                         const SheetOptions &options,
+                                                         ByteSink &sink)
 {
-    pdf = Worksheet(drills, options).pdf();
-    return !pdf.isEmpty();
+    return Worksheet(drills, options).writePdf(sink);
 }
 
 static_assert(
     std::is_same_v<decltype(&tkmWorksheetCreateApplication), WorksheetModule::CreateApplication>);
 static_assert(std::is_same_v<decltype(&tkmWorksheetGlyphProblem), WorksheetModule::GlyphProblem>);
-static_assert(std::is_same_v<decltype(&tkmWorksheetPdf), WorksheetModule::Pdf>);
+static_assert(std::is_same_v<decltype(&tkmWorksheetWritePdf), WorksheetModule::WritePdf>);

@@ -26,9 +26,9 @@ std::variant<WorksheetModule, QString> WorksheetModule::load()
             reinterpret_cast<CreateApplication>(library.resolve(createApplicationSymbol));
         const auto glyphProblem =
             reinterpret_cast<GlyphProblem>(library.resolve(glyphProblemSymbol));
-        const auto pdf = reinterpret_cast<Pdf>(library.resolve(pdfSymbol));
-        if (createApplication && glyphProblem && pdf)
-            return WorksheetModule(createApplication, glyphProblem, pdf);
+        const auto writePdf = reinterpret_cast<WritePdf>(library.resolve(writePdfSymbol));
+        if (createApplication && glyphProblem && writePdf)
+            return WorksheetModule(createApplication, glyphProblem, writePdf);
         if (library.isLoaded())
             library.unload(); // a file of that name that is not the module
         else
@@ -44,8 +44,8 @@ std::variant<WorksheetModule, QString> WorksheetModule::load()
 }
 
 WorksheetModule::WorksheetModule(CreateApplication createApplication, GlyphProblem glyphProblem,
-                                 Pdf pdf)
-    : m_createApplication(createApplication), m_glyphProblem(glyphProblem), m_pdf(pdf)
+                                 WritePdf writePdf)
+    : m_createApplication(createApplication), m_glyphProblem(glyphProblem), m_writePdf(writePdf)
 {
 }
 
@@ -61,8 +61,8 @@ QString WorksheetModule::glyphProblem(const QList<SheetDrill> &drills) const
     return problem;
 }
 
-QByteArray WorksheetModule::pdf(const QList<SheetDrill> &drills, const SheetOptions &options) const
+PdfOutcome WorksheetModule::writePdf(const QList<SheetDrill> &drills, const SheetOptions &options,
+                                     ByteSink &sink) const
 {
-    QByteArray bytes;
-    return m_pdf(drills, options, bytes) ? bytes : QByteArray();
+    return m_writePdf(drills, options, sink);
 }

@@ -3,13 +3,15 @@
 
 #pragma once
 
-#include <QByteArray>
+#include "pdfoutcome.h"
+
 #include <QList>
 #include <QString>
 
 #include <memory>
 #include <variant>
 
+class ByteSink;
 class QCoreApplication;
 struct SheetDrill;
 struct SheetOptions;
@@ -26,11 +28,11 @@ public:
     // The module's entry points (worksheetentry.cpp), found by these names.
     using CreateApplication = QCoreApplication *(*)(int &argc, char **argv);
     using GlyphProblem = void (*)(const QList<SheetDrill> &drills, QString &problem);
-    using Pdf = bool (*)(const QList<SheetDrill> &drills, const SheetOptions &options,
-                         QByteArray &pdf);
+    using WritePdf = PdfOutcome (*)(const QList<SheetDrill> &drills, const SheetOptions &options,
+                                    ByteSink &sink);
     static constexpr char createApplicationSymbol[] = "tkmWorksheetCreateApplication";
     static constexpr char glyphProblemSymbol[] = "tkmWorksheetGlyphProblem";
-    static constexpr char pdfSymbol[] = "tkmWorksheetPdf";
+    static constexpr char writePdfSymbol[] = "tkmWorksheetWritePdf";
 
     // The module from beside the command (the build tree, Windows), or from
     // where it is installed on Linux; otherwise why not, in Japanese.
@@ -43,13 +45,15 @@ public:
     // empty when it can.
     QString glyphProblem(const QList<SheetDrill> &drills) const;
 
-    // The worksheet of the drills as a PDF; empty when it could not be painted.
-    QByteArray pdf(const QList<SheetDrill> &drills, const SheetOptions &options) const;
+    // The worksheet of the drills as a PDF, handed to `sink` page by page.
+    PdfOutcome writePdf(const QList<SheetDrill> &drills, const SheetOptions &options,
+                        ByteSink &sink) const;
 
 private:
-    WorksheetModule(CreateApplication createApplication, GlyphProblem glyphProblem, Pdf pdf);
+    WorksheetModule(CreateApplication createApplication, GlyphProblem glyphProblem,
+                    WritePdf writePdf);
 
     CreateApplication m_createApplication;
     GlyphProblem m_glyphProblem;
-    Pdf m_pdf;
+    WritePdf m_writePdf;
 };

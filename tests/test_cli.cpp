@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -104,6 +106,7 @@ private slots:
     void aPdfThatCannotBeSavedSaysWhy();
     void problemsAndAnswersApartInOneRun();
     void aClassSetIsMadeAgainFromItsSeed();
+    void aSetTooLargeForOnePdfIsRefusedBeforeAnythingIsWritten();
     void theCodeOnTheSheetMakesTheDrillAgain();
     void aPinnedSetAndTheCodeOnEachOfItsSheets();
     void aSheetIsOfItsOwnDrillWhileOthersRewriteTheFile();
@@ -251,8 +254,8 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
     // The layout of a PDF, without a PDF or out of range.
     QTest::newRow("--per-page without a PDF")
         << QStringList{u"--per-page"_s, u"20"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
-        << u"tkmmaker-cli: --per-page、--paper、--compact-key は --pdf、--problems-pdf、"
-           u"--answers-pdf と一緒に使います。"_s;
+        << u"tkmmaker-cli: --per-page、--paper、--compact-key、--single-sided は --pdf、"
+           u"--problems-pdf、--answers-pdf と一緒に使います。"_s;
     for (const QString &count : {u"9"_s, u"51"_s, u"２０"_s, u"+20"_s, u"twenty"_s})
         QTest::addRow("--per-page %s", qPrintable(count))
             << QStringList{u"--per-page"_s, count,  u"--pdf"_s, u"a.pdf"_s,
@@ -371,8 +374,8 @@ void TestCli::help()
     for (const QString &word :
          {u"--seed <N>"_s, u"--distinct"_s, u"--versions <N>"_s, u"--code <CODE>"_s,
           u"--pdf <FILE>"_s, u"--problems-pdf <FILE>"_s, u"--answers-pdf <FILE>"_s,
-          u"--per-page <N>"_s, u"--paper <SIZE>"_s, u"--compact-key"_s, u"--from <DRILL.tkm>"_s,
-          u"NAME"_s, u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
+          u"--per-page <N>"_s, u"--paper <SIZE>"_s, u"--compact-key"_s, u"--single-sided"_s,
+          u"--from <DRILL.tkm>"_s, u"NAME"_s, u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
     // Japanese whatever the locale: no heading or line of the parser's own.
     for (const QString &lang : {u"ja_JP.UTF-8"_s, u"C.UTF-8"_s}) {
@@ -556,9 +559,11 @@ void TestCli::problemsAndAnswersApartInOneRun()
         QVERIFY2(text.contains(QRegularExpression(u"\\(\\+7\\)\\+\\(\\+2\\) =\\s+9\\b"_s)),
                  qPrintable(text));
     }
-    QCOMPARE(PdfTools::pageCount(u"both.pdf"_s), 2);
+    // For double-sided printing, the key on a leaf of its own.
+    QCOMPARE(PdfTools::pageCount(u"both.pdf"_s), 3);
     QCOMPARE(PdfTools::text(u"both.pdf"_s, 1, 1), PdfTools::text(u"problems.pdf"_s));
-    QCOMPARE(PdfTools::text(u"both.pdf"_s, 2, 2), PdfTools::text(u"answers.pdf"_s));
+    QCOMPARE(PdfTools::text(u"both.pdf"_s, 2, 2).trimmed(), QString());
+    QCOMPARE(PdfTools::text(u"both.pdf"_s, 3, 3), PdfTools::text(u"answers.pdf"_s));
 }
 
 void TestCli::aClassSetIsMadeAgainFromItsSeed()
@@ -595,15 +600,49 @@ void TestCli::aClassSetIsMadeAgainFromItsSeed()
 
     if (!pdfToolsRun)
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
-    QCOMPARE(PdfTools::pageCount(u"class.pdf"_s), 24);
-    QCOMPARE(PdfTools::pageCount(u"keys.pdf"_s), 12);
+    // All the sheets, then all the keys; double-sided, each on the front of
+    // a leaf of its own (a blank back after each one-page sheet), and
+    // single-sided one after the other.
+    QVERIFY(QDir::setCurrent(u"again"_s));
+    QCOMPARE(cli(QStringList{u"--single-sided"_s} + set).exitCode, 0);
+    QVERIFY(QDir::setCurrent(u".."_s));
+    QCOMPARE(PdfTools::pageCount(u"class.pdf"_s), 47);
+    QCOMPARE(PdfTools::pageCount(u"keys.pdf"_s), 23);
+    QCOMPARE(PdfTools::pageCount(u"again/class.pdf"_s), 24);
+    QCOMPARE(PdfTools::pageCount(u"again/keys.pdf"_s), 12);
     for (int version = 1; version <= 12; ++version) {
         const QString name = expected[version - 1] + u" 全 20 問 種類 %1 / 12"_s.arg(version);
-        for (const auto &[pdf, page] : {std::pair{u"class.pdf"_s, 2 * version - 1},
-                                        {u"class.pdf"_s, 2 * version},
-                                        {u"keys.pdf"_s, version}})
-            QVERIFY2(PdfTools::text(pdf, page, page).simplified().contains(name), qPrintable(name));
+        for (const auto &[pdf, page, key] : {std::tuple{u"class.pdf"_s, 2 * version - 1, false},
+                                             {u"class.pdf"_s, 23 + 2 * version, true},
+                                             {u"keys.pdf"_s, 2 * version - 1, true},
+                                             {u"again/class.pdf"_s, version, false},
+                                             {u"again/class.pdf"_s, 12 + version, true},
+                                             {u"again/keys.pdf"_s, version, true}}) {
+            const QString text = PdfTools::text(pdf, page, page).simplified();
+            QVERIFY2(text.contains(name), qPrintable(pdf + u' ' + QString::number(page)));
+            QCOMPARE(text.startsWith(u"解答"_s), key);
+        }
+        for (int blank : {2 * version, 24 + 2 * version})
+            if (blank < 47)
+                QCOMPARE(PdfTools::text(u"class.pdf"_s, blank, blank).trimmed(), QString());
     }
+}
+
+void TestCli::aSetTooLargeForOnePdfIsRefusedBeforeAnythingIsWritten()
+{
+    // About 6 GiB of PDF; Qt's writer cannot make one past 2 GiB.
+    const Result result =
+        cli({u"--versions"_s, u"999"_s, u"--pdf"_s, u"set.pdf"_s, u"quiz"_s, u"32767"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], u"set.pdf (問題と解答の PDF)を作成できませんでした。"_s);
+    QVERIFY2(lines[1].contains(u"1 つの PDF は 2 GiB までです。"_s) &&
+                 lines[1].contains(u"1 つの PDF には 341 種類まで"_s),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], u"ファイルは作成していません。"_s);
+    QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
 void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
@@ -641,8 +680,8 @@ void TestCli::aPinnedSetAndTheCodeOnEachOfItsSheets()
     // its sheets, in every later version.
     const QStringList names = {u"quiz-1.tkm"_s, u"quiz-2.tkm"_s, u"quiz-3.tkm"_s};
     const quint64 seeds[] = {0x63033b0ca389c35aull, 0xc097314d939736f8ull, 0x3b92d3f0106bc147ull};
-    const Result made = cli({u"--versions"_s, u"3"_s, u"--seed"_s, u"5"_s, u"--pdf"_s, u"set.pdf"_s,
-                             u"quiz"_s, u"20"_s, u"9"_s});
+    const Result made = cli({u"--versions"_s, u"3"_s, u"--seed"_s, u"5"_s, u"--single-sided"_s,
+                             u"--pdf"_s, u"set.pdf"_s, u"quiz"_s, u"20"_s, u"9"_s});
     QCOMPARE(made.err, QString());
     QCOMPARE(made.exitCode, 0);
     QCOMPARE(TempWorkDir::entries(), names + QStringList{u"set.pdf"_s});
@@ -650,8 +689,9 @@ void TestCli::aPinnedSetAndTheCodeOnEachOfItsSheets()
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
     const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
     for (int version = 1; version <= 3; ++version) {
-        // The sheet of each drill, and its key, carry the code of that drill.
-        for (int page : {2 * version - 1, 2 * version}) {
+        // The sheet of each drill, and its key after all three sheets, carry
+        // the code of that drill.
+        for (int page : {version, 3 + version}) {
             const QString text = PdfTools::text(u"set.pdf"_s, page, page);
             QVERIFY2(text.simplified().contains(names[version - 1]), qPrintable(text));
             const QString code = printed.match(text).captured(1);

@@ -7,6 +7,7 @@
 
 #include "form1.h"
 #include "generationrun.h"
+#include "printflow.h"
 #include "randomsource.h"
 #include "sheetdrill.h"
 #include "statusarea.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +59,7 @@ public:
         std::optional<PrintChoice> choice;
         QList<QList<SheetDrill>> printed;
         QString pdfFile;
+        QStringList suggestedPdfs;
         bool printerCancelled = false;
         QString printToFile;
         QString printerPdf = u"printer.pdf"_s;
@@ -95,13 +98,16 @@ public:
         m_script.questions << text;
         return m_script.confirms;
     }
-    std::optional<PrintChoice> choosePrint(QWidget *, const QList<SheetDrill> &drills,
-                                           const SheetOptions &) override
+    std::optional<PrintChoice> choosePrint(QWidget *, const Worksheet &worksheet) override
     {
-        m_script.printed << drills;
+        m_script.printed << worksheet.drills();
         return m_script.choice;
     }
-    QString choosePdfFile(QWidget *, const QString &) override { return m_script.pdfFile; }
+    QString choosePdfFile(QWidget *, const QString &suggested) override
+    {
+        m_script.suggestedPdfs << suggested;
+        return m_script.pdfFile;
+    }
     std::optional<PrintTarget> choosePrinter(QWidget *, const QPageLayout &layout) override
     {
         m_script.printerLayouts << layout;
@@ -114,8 +120,11 @@ public:
         printer->setPageLayout(layout);
         return PrintTarget{std::move(printer), {}};
     }
-    std::unique_ptr<Progress> showProgress(QWidget *, const QString &) override
+    std::unique_ptr<Progress> showProgress(QWidget *, const QString &label) override
     {
+        // The pages painted; not the drills measured before the choice.
+        if (label == u"印刷の準備をしています…")
+            return std::make_unique<Measuring>();
         return std::make_unique<ScriptedProgress>(m_script);
     }
     std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
@@ -141,6 +150,11 @@ private:
         return why.isEmpty();
     }
 
+    class Measuring : public Progress
+    {
+    public:
+        bool advance(int, int) override { return true; }
+    };
     class ScriptedProgress : public Progress
     {
     public:
@@ -201,6 +215,7 @@ private slots:
     void aPdfThatCannotBeSavedIsReported();
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
+    void aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
@@ -421,6 +436,11 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }
+
+    // Its PDF is proposed under a name of the whole set.
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    action("actionPrint")->trigger();
+    QCOMPARE(QFileInfo(m_script.suggestedPdfs.last()).fileName(), u"quiz-1〜3.pdf"_s);
 }
 
 void TestForm1Menus::aCodeAsksBeforeReplacingAnotherDrill()
@@ -613,6 +633,17 @@ void TestForm1Menus::printingHasTheSheetsLayoutAndAsksBeforeManyPages()
     QCOMPARE(m_script.questions, QStringList());
     QCOMPARE(m_form->statusTexts(),
              QStringList{u"drill1.tkm の問題用紙（60 ページ）を印刷に送りました。"_s});
+
+    // Asked from the hundred and first page on, not at the hundredth.
+    m_script.confirms = false;
+    for (const auto &[count, asked] : {std::pair{u"5000"_s, false}, std::pair{u"5001"_s, true}}) {
+        run(u"drill1"_s, count, u"9"_s);
+        m_script.questions.clear();
+        action("actionPrint")->trigger();
+        QCOMPARE(m_script.questions.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(m_script.questions.first(), u"101 ページを印刷します。よろしいですか。"_s);
+    }
 }
 
 void TestForm1Menus::printingToAFileIsSavedSafely()
@@ -630,6 +661,27 @@ void TestForm1Menus::printingToAFileIsSavedSafely()
     action("actionPrint")->trigger();
     QCOMPARE(m_form->statusTexts().value(1),
              u"フォルダ「%1」が見つかりません。"_s.arg(QDir::current().filePath(u"nowhere"_s)));
+}
+
+void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
+{
+    // Drills of no problems, enough of them to pass 2 GiB: a page each of
+    // sheet and key, and a blank back after each.
+    PrintFlow::Printable printable;
+    printable.drills.resize(600'000);
+    for (const char *name : {"quiz-1.tkm", "quiz-600000.tkm"})
+        printable.files << QDir::current().filePath(QLatin1StringView(name));
+    ScriptedDialogs dialogs(m_script);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir::current().filePath(u"set.pdf"_s);
+    const PrintFlow::Outcome outcome = PrintFlow(dialogs).run(nullptr, printable);
+    QVERIFY(outcome.failed);
+    QCOMPARE(outcome.lines.value(0),
+             u"quiz-1〜600000.pdf (問題と解答の PDF)を作成できませんでした。"_s);
+    QVERIFY2(outcome.lines.value(1).contains(u"1 つの PDF は 2 GiB までです。"_s),
+             qPrintable(outcome.lines.value(1)));
+    QCOMPARE(m_script.suggestedPdfs, QStringList()); // no name was asked for
+    QCOMPARE(TempWorkDir::entries(), QStringList());
 }
 
 void TestForm1Menus::aLongJobCanBeStopped()

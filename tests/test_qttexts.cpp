@@ -234,7 +234,8 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
         QSKIP("The print dialog is the system's own on Windows");
 #endif
     std::function<void()> open = [&] {
-        dialogs.choosePrint(m_form.get(), {SheetDrill{.content = drill}}, SheetOptions{});
+        dialogs.choosePrint(m_form.get(),
+                            Worksheet({SheetDrill{.content = drill}}, SheetOptions{}));
     };
     if (dialog == u"開く")
         open = [&] { dialogs.chooseDrillFile(m_form.get(), QDir::currentPath()); };

@@ -13,6 +13,7 @@
 
 #include "qtprinters.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -198,6 +199,32 @@ TEST(ContentFingerprint, TheSameProblemsGiveTheSameNumberAndOthersAnother)
     shorter.problems.removeLast();
     for (const DrillContent &other : {otherTerm, otherPraise, swapped, shorter})
         EXPECT_NE(ContentFingerprint::of(other), number);
+}
+
+TEST(ContentFingerprint, ALongDrillIsHashedAsItsTextWhole)
+{
+    // Many problems, so that the text passes through its buffer in parts.
+    DrillContent drill;
+    QByteArray text = "tkmMaker drill 1\n";
+    for (int i = 0; i < 3000; ++i) {
+        const qint16 term1 = qint16(-32768 + i * 7);
+        const qint16 term2 = qint16(32767 - i * 13);
+        const int row = 1 + i % 20;
+        drill.problems.append({term1, term2, term1 + term2, row, QString()});
+        text += QByteArray::number(term1) + ' ' + QByteArray::number(term2) + ' ' +
+                QByteArray::number(row) + '\n';
+    }
+    const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+    quint64 bits = 0;
+    for (int i = 0; i < 5; ++i)
+        bits = bits << 8 | quint8(digest[i]);
+    QString expected;
+    for (int i = 7; i >= 0; --i) {
+        expected += QLatin1Char("0123456789ABCDEFGHJKMNPQRSTVWXYZ"[bits >> (5 * i) & 31]);
+        if (i == 4)
+            expected += u'-';
+    }
+    EXPECT_EQ(ContentFingerprint::of(drill), expected);
 }
 
 TEST(ClassSet, NamesArePaddedToTheWidthOfTheCount)

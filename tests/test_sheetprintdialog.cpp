@@ -77,7 +77,7 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     SheetDrill drill = madeDrill(100);
     SheetDrill other = madeDrill(100);
     other.content.fileName = u"other.tkm"_s;
-    SheetPrintDialog dialog({drill, other}, SheetOptions{});
+    SheetPrintDialog dialog(Worksheet({drill, other}, SheetOptions{}));
     dialog.show();
     auto *label = dialog.findChild<QLabel *>("pageLabel");
     auto *preview = dialog.findChild<QLabel *>("preview");
@@ -86,6 +86,13 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     QVERIFY(firstPageInk > 1000);
 
     dialog.findChild<QComboBox *>("perPage")->setCurrentIndex(1); // 20 a page
+    // Double-sided, a blank back after each sheet and key of five pages.
+    QCOMPARE(label->text(), u"1 / 23 ページ"_s);
+    for (int page = 2; page <= 6; ++page)
+        dialog.findChild<QPushButton *>("nextPage")->click();
+    QCOMPARE(label->text(), u"6 / 23 ページ（白紙）"_s);
+    QCOMPARE(inkOf(preview->pixmap()), 0);
+    dialog.findChild<QRadioButton *>("sides0")->click();
     QCOMPARE(label->text(), u"1 / 20 ページ"_s);
     dialog.findChild<QRadioButton *>("parts" + QString::number(int(SheetOptions::Parts::Problems)))
         ->click();
@@ -110,6 +117,7 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     QCOMPARE(chosen.perPage, 20);
     QCOMPARE(chosen.paper, SheetOptions::Paper::A3);
     QCOMPARE(chosen.keyForm, SheetOptions::KeyForm::Compact);
+    QCOMPARE(chosen.doubleSided, false);
 }
 
 void TestSheetPrintDialog::thePreviewBreaksWhereThePrintDoesAtAnySize()
@@ -133,7 +141,7 @@ void TestSheetPrintDialog::thePreviewBreaksWhereThePrintDoesAtAnySize()
     const int printed = bandsOf(print);
     QVERIFY(printed > 30);
 
-    SheetPrintDialog dialog(drills, options);
+    SheetPrintDialog dialog(worksheet);
     dialog.show();
     auto *preview = dialog.findChild<QLabel *>("preview");
     const QRectF paper = worksheet.pageLayout().fullRect(QPageLayout::Point);
@@ -155,8 +163,9 @@ void TestSheetPrintDialog::theButtonsSayWhatToDo()
     options.parts = SheetOptions::Parts::Problems;
     options.perPage = 25;
     options.paper = SheetOptions::Paper::Letter;
+    options.doubleSided = false;
     for (const char *button : {"print", "savePdf", "close"}) {
-        SheetPrintDialog dialog({madeDrill(30)}, options);
+        SheetPrintDialog dialog(Worksheet({madeDrill(30)}, options));
         dialog.show();
         QCOMPARE(dialog.choice().options, options); // starts from the last choice
         dialog.findChild<QPushButton *>(button)->click();

@@ -10,6 +10,7 @@
 // one regular face embedded, and a sheet refused where the face lacks a
 // character.
 
+#include "bytesink.h"
 #include "contentfingerprint.h"
 #include "drillfilereader.h"
 #include "generationrun.h"
@@ -21,11 +22,16 @@
 #include "tempworkdir.h"
 
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <climits>
+#include <limits>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -47,15 +53,18 @@ DrillContent madeDrill(quint64 seed, int count, int difficulty)
                                                       : DrillContent{};
 }
 
+// Single-sided unless asked: page k of the key follows the sheet's pages.
 SheetOptions options(SheetOptions::Parts parts, SheetOptions::Paper paper = SheetOptions::Paper::A4,
                      int perPage = 50,
-                     SheetOptions::KeyForm key = SheetOptions::KeyForm::LikeTheSheet)
+                     SheetOptions::KeyForm key = SheetOptions::KeyForm::LikeTheSheet,
+                     bool doubleSided = false)
 {
     SheetOptions options;
     options.parts = parts;
     options.paper = paper;
     options.perPage = perPage;
     options.keyForm = key;
+    options.doubleSided = doubleSided;
     return options;
 }
 
@@ -127,6 +136,112 @@ QString problemNumber(qsizetype index)
     return u'(' + QString::number(index + 1) + u')';
 }
 
+// A paint device that keeps what was painted on it, in points: the
+// rectangles drawn (boxes and fills alike) and the texts with the room they
+// take, so that a test can hold the painted page against its geometry.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QRectF box; // from the ascent to the descent, the advance wide
+    };
+
+    explicit RecordingDevice(QSizeF points) : m_size(points.toSize()) {}
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QList<QRectF> &rects() const { return m_engine.rects; }
+    const QList<Text> &texts() const { return m_engine.texts; }
+    void clear()
+    {
+        m_engine.rects.clear();
+        m_engine.texts.clear();
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return qRound(m_size.width() * 25.4 / 72);
+        case PdmHeightMM:
+            return qRound(m_size.height() * 25.4 / 72);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        Type type() const override { return User; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {} // the rules
+        void drawPath(const QPainterPath &) override {}
+        void drawRects(const QRectF *drawn, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                rects << painter()->transform().mapRect(drawn[i]);
+        }
+        void drawRects(const QRect *drawn, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                rects << painter()->transform().mapRect(QRectF(drawn[i]));
+        }
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QPointF p = painter()->transform().map(at);
+            texts.append({item.text(), QRectF(p.x(), p.y() - item.ascent(), item.width(),
+                                              item.ascent() + item.descent())});
+        }
+        QList<QRectF> rects;
+        QList<Text> texts;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// A sink that keeps the bytes, or refuses them after `room`.
+class CountingSink : public ByteSink
+{
+public:
+    explicit CountingSink(qint64 room = std::numeric_limits<qint64>::max()) : m_room(room) {}
+    bool write(std::string_view bytes) override
+    {
+        if (bytes.size() > size_t(m_room - taken))
+            return false;
+        taken += qint64(bytes.size());
+        return true;
+    }
+    qint64 taken = 0;
+
+private:
+    qint64 m_room;
+};
+
 } // namespace
 
 class TestWorksheet : public QObject
@@ -141,10 +256,18 @@ private slots:
     void nothingOverlapsAndTheMarginsStayBlank();
     void theKeyIsAKeyEvenInBlackAndWhite();
     void eachPartAloneAndTheCompactKey();
+    void aClassSetInOrderEachPageTiedToItsDrill_data();
     void aClassSetInOrderEachPageTiedToItsDrill();
+    void aDrillReadFromAFileHasNoCode();
     void oneRegularFaceEmbedded();
     void aCharacterTheFaceLacksIsNamed();
     void theProgressIsToldAndCanStopThePainting();
+    void theBoxesArePaintedBesideTheirQuestions_data();
+    void theBoxesArePaintedBesideTheirQuestions();
+    void theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data();
+    void theSizeIsKnownBeforeAndNoPdfGrowsPastIt();
+    void aSinkThatRefusesBytesStopsThePainting();
+    void aSetTooLargeForOnePdfIsRefusedWithHowToSplitIt();
 
 private:
     // The PDF of the worksheet, written to a file for the tools.
@@ -433,38 +556,74 @@ void TestWorksheet::eachPartAloneAndTheCompactKey()
     QCOMPARE(columns.size(), 4);
 }
 
+void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("doubleSided");
+    // Each page: the version it belongs to, whether it is the key, its
+    // number within its part; 0 for a blank page.
+    QTest::addColumn<QList<std::tuple<int, bool, int>>>("pages");
+    using Page = std::tuple<int, bool, int>;
+    const Page blank{0, false, 0};
+    QList<Page> twoPages;
+    for (bool key : {false, true})
+        for (int version = 1; version <= 3; ++version)
+            twoPages << Page{version, key, 1} << Page{version, key, 2};
+    QTest::newRow("single-sided: the sheets, then the keys") << 60 << false << twoPages;
+    QTest::newRow("double-sided, each part of two pages: no blank") << 60 << true << twoPages;
+    QTest::newRow("single-sided, each part of one page")
+        << 30 << false << QList<Page>{{1, false, 1}, {2, false, 1}, {3, false, 1},
+                                      {1, true, 1},  {2, true, 1},  {3, true, 1}};
+    QTest::newRow("double-sided, each part of one page: blank backs")
+        << 30 << true
+        << QList<Page>{{1, false, 1}, blank, {2, false, 1}, blank, {3, false, 1}, blank,
+                       {1, true, 1},  blank, {2, true, 1},  blank, {3, true, 1}};
+}
+
 void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
 {
+    QFETCH(int, count);
+    QFETCH(bool, doubleSided);
+    using Page = std::tuple<int, bool, int>;
+    QFETCH(QList<Page>, pages);
     QList<SheetDrill> set;
     for (int version = 1; version <= 3; ++version) {
-        SheetDrill drill{.content = madeDrill(quint64(version), 60, 9),
-                         .code = RemakeCode{60, 9, false, quint64(version)},
+        SheetDrill drill{.content = madeDrill(quint64(version), count, 9),
+                         .code = RemakeCode{qint16(count), 9, false, quint64(version)},
                          .version = version,
                          .versions = 3};
         drill.content.fileName = u"quiz-%1.tkm"_s.arg(version);
         set << drill;
     }
-    // Read from a file: no code, only the content's number.
-    SheetDrill opened{.content = madeDrill(8, 5, 9)};
-    const Worksheet worksheet(set, options(SheetOptions::Parts::Both));
-    const Worksheet alone({opened}, options(SheetOptions::Parts::Both));
-
+    const Worksheet worksheet(set, options(SheetOptions::Parts::Both, SheetOptions::Paper::A4, 50,
+                                           SheetOptions::KeyForm::LikeTheSheet, doubleSided));
     const QString pdf = pdfOf(worksheet);
-    QCOMPARE(PdfTools::pageCount(pdf), 3 * (2 + 2));
-    QCOMPARE(worksheet.pageCount(), 12);
+    QCOMPARE(PdfTools::pageCount(pdf), pages.size());
+    QCOMPARE(worksheet.pageCount(), pages.size());
     const ReadBack read(pdf, worksheet.pageLayout());
-    for (int page = 0; page < 12; ++page) {
-        const int version = page / 4 + 1;
-        const bool key = page % 4 >= 2;
+    const int partPages = (count + 49) / 50;
+    for (int page = 0; page < pages.size(); ++page) {
+        const auto [version, key, ofPart] = pages[page];
         const QString text = PdfTools::text(pdf, page + 1, page + 1).simplified();
+        if (version == 0) {
+            QCOMPARE(text, QString());
+            continue;
+        }
         const SheetDrill &drill = set[version - 1];
-        QVERIFY2(text.contains(u"quiz-%1.tkm 全 60 問 種類 %1 / 3"_s.arg(version)),
+        QVERIFY2(text.contains(u"quiz-%1.tkm 全 %2 問 種類 %1 / 3"_s.arg(version).arg(count)),
                  qPrintable(text));
+        QCOMPARE(text.startsWith(u"解答"_s), key);
         QVERIFY(text.contains(u"照合番号 "_s + ContentFingerprint::of(drill.content)));
         QVERIFY(text.contains(u"再作成コード "_s + QString::fromStdString(drill.code->text())));
-        QVERIFY(text.contains((key ? u"解答 %1 / 2"_s : u"%1 / 2"_s).arg(page % 2 + 1)));
-        QCOMPARE(read.numbers(page).contains(problemNumber(page % 2 * 50)), true);
+        QVERIFY(text.contains((key ? u"解答 %1 / %2"_s : u"%1 / %2"_s).arg(ofPart).arg(partPages)));
+        QVERIFY(read.numbers(page).contains(problemNumber((ofPart - 1) * 50)));
     }
+}
+
+void TestWorksheet::aDrillReadFromAFileHasNoCode()
+{
+    SheetDrill opened{.content = madeDrill(8, 5, 9)};
+    const Worksheet alone({opened}, options(SheetOptions::Parts::Both));
     const QString aloneText = PdfTools::text(pdfOf(alone));
     QVERIFY(aloneText.contains(u"照合番号 "_s + ContentFingerprint::of(opened.content)));
     QVERIFY(!aloneText.contains(u"再作成コード"_s));
@@ -515,6 +674,133 @@ void TestWorksheet::theProgressIsToldAndCanStopThePainting()
                  .isEmpty());
     QCOMPARE(told.size(), 9);
     QCOMPARE(told.last(), std::pair(8, 8));
+}
+
+void TestWorksheet::theBoxesArePaintedBesideTheirQuestions_data()
+{
+    using Paper = SheetOptions::Paper;
+    QTest::addColumn<SheetOptions::Paper>("paper");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("difficulty");
+    QTest::newRow("A4, 50 a page") << Paper::A4 << 50 << 120 << 9;
+    QTest::newRow("B5, widest terms") << Paper::B5 << 50 << 60 << 32767;
+    QTest::newRow("A3, 10 a page, widest terms") << Paper::A3 << 10 << 25 << 32767;
+    QTest::newRow("Letter, 25 a page, one column short") << Paper::Letter << 25 << 27 << 999;
+}
+
+void TestWorksheet::theBoxesArePaintedBesideTheirQuestions()
+{
+    QFETCH(SheetOptions::Paper, paper);
+    QFETCH(int, perPage);
+    QFETCH(int, count);
+    QFETCH(int, difficulty);
+    const DrillContent drill = madeDrill(5, count, difficulty);
+    const Worksheet worksheet({{.content = drill}},
+                              options(SheetOptions::Parts::Both, paper, perPage));
+    const SheetGeometry geometry = worksheet.geometry(0, worksheet.paintSize());
+    RecordingDevice device(worksheet.paintSize());
+    const auto near = [](const QRectF &a, const QRectF &b) {
+        return std::abs(a.left() - b.left()) < 0.5 && std::abs(a.top() - b.top()) < 0.5 &&
+               std::abs(a.right() - b.right()) < 0.5 && std::abs(a.bottom() - b.bottom()) < 0.5;
+    };
+    for (int page = 0; page < worksheet.pageCount(); ++page) {
+        const bool key = page >= geometry.pages();
+        const int ofPart = key ? page - geometry.pages() : page;
+        device.clear();
+        {
+            QPainter painter(&device);
+            worksheet.paintPage(painter, device, page);
+        }
+        for (qsizetype i = geometry.firstOn(ofPart);
+             i < geometry.firstOn(ofPart) + geometry.countOn(ofPart); ++i) {
+            const QString where = u"page %1, %2"_s.arg(page + 1).arg(problemNumber(i));
+            const SheetGeometry::Place place = geometry.place(i);
+            // Its box painted where the geometry puts it…
+            QVERIFY2(std::any_of(device.rects().cbegin(), device.rects().cend(),
+                                 [&](const QRectF &rect) { return near(rect, place.box); }),
+                     qPrintable(where));
+            // …and its question painted before the box, on its row.
+            const QString question = drill.problems[i].question.trimmed();
+            const auto text =
+                std::find_if(device.texts().cbegin(), device.texts().cend(), [&](const auto &t) {
+                    return t.text == question && place.cell.contains(t.box.center());
+                });
+            QVERIFY2(text != device.texts().cend(), qPrintable(where));
+            QVERIFY2(text->box.right() <= place.box.left(), qPrintable(where));
+        }
+        // No text under any box painted, but the key's answers inside theirs.
+        for (const RecordingDevice::Text &text : device.texts())
+            for (const QRectF &rect : device.rects()) {
+                const bool answer = key && rect.contains(text.box);
+                QVERIFY2(answer || !ReadBack::overlap(text.box, rect),
+                         qPrintable(u"page %1: %2 under a box"_s.arg(page + 1).arg(text.text)));
+            }
+    }
+}
+
+void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data()
+{
+    using Paper = SheetOptions::Paper;
+    using Parts = SheetOptions::Parts;
+    using KeyForm = SheetOptions::KeyForm;
+    QTest::addColumn<SheetOptions>("options");
+    QTest::newRow("both, A4, 50 a page") << options(Parts::Both);
+    QTest::newRow("both, A3, 10 a page, double-sided")
+        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true);
+    QTest::newRow("problems, B5, 25 a page") << options(Parts::Problems, Paper::B5, 25);
+    QTest::newRow("compact key, Letter")
+        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact);
+}
+
+void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
+{
+    QFETCH(SheetOptions, options);
+    // The widest terms, in two drills: the estimate holds for each part.
+    const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767)},
+                                      {.content = madeDrill(3, 1500, 32767)}};
+    const Worksheet worksheet(drills, options);
+    CountingSink whole;
+    QCOMPARE(worksheet.writePdf(whole), PdfOutcome::Written);
+    const qint64 estimate = PdfSize::estimate({1500, 1500}, options);
+    QVERIFY2(estimate >= whole.taken && estimate < whole.taken * 16 / 10,
+             qPrintable(u"%1 bytes, estimated %2"_s.arg(whole.taken).arg(estimate)));
+
+    // A PDF that would pass the largest size stops there, and says so.
+    CountingSink capped;
+    QCOMPARE(worksheet.writePdf(capped, {}, whole.taken - 1), PdfOutcome::TooLarge);
+    QVERIFY(capped.taken < whole.taken);
+}
+
+void TestWorksheet::aSinkThatRefusesBytesStopsThePainting()
+{
+    const Worksheet worksheet({{.content = madeDrill(4, 30000, 32767)}}, SheetOptions{});
+    CountingSink full(300'000);
+    int painted = 0;
+    QCOMPARE(worksheet.writePdf(full,
+                                [&](int done, int) {
+                                    painted = done;
+                                    return true;
+                                }),
+             PdfOutcome::SinkFailed);
+    QVERIFY(painted < worksheet.pageCount() / 2);
+}
+
+void TestWorksheet::aSetTooLargeForOnePdfIsRefusedWithHowToSplitIt()
+{
+    SheetOptions both;
+    QCOMPARE(PdfSize::problem(QList<qsizetype>(35, 20), both), QString());
+    QCOMPARE(PdfSize::problem(QList<qsizetype>(1, 32767), both), QString());
+    const QList<qsizetype> huge(999, 32767);
+    const QString problem = PdfSize::problem(huge, both);
+    const QRegularExpression fits(u"1 つの PDF には (\\d+) 種類まで"_s);
+    const QRegularExpressionMatch match = fits.match(problem);
+    QVERIFY2(problem.contains(u"1 つの PDF は 2 GiB までです。"_s) && match.hasMatch(),
+             qPrintable(problem));
+    // As many as fit, and not one more.
+    const int most = match.captured(1).toInt();
+    QVERIFY(PdfSize::estimate(huge.first(most), both) <= PdfSize::largest);
+    QVERIFY(PdfSize::estimate(huge.first(most + 1), both) > PdfSize::largest);
 }
 
 QTEST_MAIN(TestWorksheet)

@@ -10,9 +10,11 @@
 #include "remakecode.h"
 #include "sheetprintdialog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -43,6 +45,7 @@ public:
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
+        m_sinceEvents.start();
     }
 
     bool advance(int done, int total) override
@@ -50,12 +53,20 @@ public:
         m_dialog.setMaximum(std::max(total, 1));
         m_dialog.setLabelText(u"%1（%2 / %3 ページ）"_s.arg(m_label).arg(done).arg(total));
         m_dialog.setValue(done);
+        // Until the dialog shows, setValue() lets nothing through: the
+        // window still repaints and answers the desktop meanwhile, and keeps
+        // the teacher's keys and clicks for after the job.
+        if (!m_dialog.isVisible() && m_sinceEvents.elapsed() >= 20) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_sinceEvents.start();
+        }
         return !m_dialog.wasCanceled();
     }
 
 private:
     QString m_label;
     QProgressDialog m_dialog;
+    QElapsedTimer m_sinceEvents;
 };
 
 // The file the dialog chose, or nothing when it was cancelled.
@@ -118,11 +129,10 @@ bool NativeDialogs::confirm(QWidget *parent, const QString &title, const QString
     return box.clickedButton() == yes;
 }
 
-std::optional<WindowDialogs::PrintChoice>
-NativeDialogs::choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
-                           const SheetOptions &options)
+std::optional<WindowDialogs::PrintChoice> NativeDialogs::choosePrint(QWidget *parent,
+                                                                     const Worksheet &worksheet)
 {
-    SheetPrintDialog dialog(drills, options, parent);
+    SheetPrintDialog dialog(worksheet, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();

@@ -16,8 +16,7 @@ public:
     void showMessage(QWidget *parent, const QString &title, const QString &text) override;
     void showRefusal(QWidget *parent, const QString &title, const QString &text) override;
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;
-    std::optional<PrintChoice> choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
-                                           const SheetOptions &options) override;
+    std::optional<PrintChoice> choosePrint(QWidget *parent, const Worksheet &worksheet) override;
     QString choosePdfFile(QWidget *parent, const QString &suggested) override;
     std::optional<PrintTarget> choosePrinter(QWidget *parent, const QPageLayout &layout) override;
     std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) override;

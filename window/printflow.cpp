@@ -4,6 +4,7 @@
 #include "printflow.h"
 
 #include "outputfiles.h"
+#include "pdfsize.h"
 #include "safefile.h"
 #include "savemessages.h"
 #include "windowdialogs.h"
@@ -39,6 +40,15 @@ QString partsNamed(SheetOptions::Parts parts)
     return u"問題用紙と解答"_s;
 }
 
+// Why one PDF cannot hold the worksheet of the drills; empty when it can.
+QString sizeProblem(const PrintFlow::Printable &printable, const SheetOptions &options)
+{
+    QList<qsizetype> counts;
+    for (const SheetDrill &drill : printable.drills)
+        counts << drill.content.problems.size();
+    return PdfSize::problem(counts, options);
+}
+
 } // namespace
 
 PrintFlow::PrintFlow(WindowDialogs &dialogs) : m_dialogs(dialogs) {}
@@ -47,16 +57,33 @@ PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
 {
     if (printable.drills.isEmpty())
         return {};
-    const auto choice = m_dialogs.choosePrint(parent, printable.drills, m_options);
+    std::optional<Worksheet> measured;
+    {
+        const std::unique_ptr<WindowDialogs::Progress> progress =
+            m_dialogs.showProgress(parent, u"印刷の準備をしています…"_s);
+        measured = Worksheet::measure(printable.drills, m_options, [&](int done, int pages) {
+            return progress->advance(done, pages);
+        });
+    }
+    if (!measured)
+        return {{u"印刷の準備をやめました。"_s}};
+    const auto choice = m_dialogs.choosePrint(parent, *measured);
     if (!choice)
         return {};
     m_options = choice->options;
-    const Worksheet worksheet(printable.drills, m_options);
+    const Worksheet worksheet = measured->withOptions(m_options);
     if (const QString problem = worksheet.glyphProblem(); !problem.isEmpty())
         return {{problem, u"印刷も保存もしていません。"_s}, true};
     if (choice->action == WindowDialogs::PrintChoice::Action::Print)
         return print(parent, worksheet, printable);
-    const QString fileName = m_dialogs.choosePdfFile(parent, suggestedPdf(printable));
+    // A PDF too large for one file is refused before a name is asked for.
+    const QString suggested = suggestedPdf(printable, m_options.parts);
+    if (const QString tooLarge = sizeProblem(printable, m_options); !tooLarge.isEmpty())
+        return {{SaveMessages::notCreated(
+                     SheetOptions::pdfNamed(QFileInfo(suggested).fileName(), m_options.parts)),
+                 tooLarge},
+                true};
+    const QString fileName = m_dialogs.choosePdfFile(parent, suggested);
     if (fileName.isEmpty())
         return {};
     return savePdf(parent, worksheet, printable, fileName);
@@ -74,25 +101,32 @@ PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &workshee
     if (const QString clash = files.clash(); !clash.isEmpty())
         return {{SaveMessages::notCreated(what), clash}, true};
 
-    // Painted in memory first: a PDF that the printer system wrote in
-    // place would be half a file after a full disk, the old one lost.
+    if (const QString tooLarge = sizeProblem(printable, worksheet.options()); !tooLarge.isEmpty())
+        return {{SaveMessages::notCreated(what), tooLarge}, true};
+
+    // Into a file of its own, which takes the name only when whole: a PDF
+    // that the printer system wrote in place would be half a file after a
+    // full disk, the old one lost.
+    SafeFile file(fileName);
+    if (!file.open())
+        return {SaveMessages::failed(what, *file.failure()), true};
     const std::unique_ptr<WindowDialogs::Progress> progress =
         m_dialogs.showProgress(parent, u"PDF を作成しています…"_s);
-    bool stopped = false;
-    const QByteArray pdf = worksheet.pdf([&](int done, int pages) {
-        stopped = !progress->advance(done, pages);
-        return !stopped;
-    });
-    if (stopped)
+    const PdfOutcome outcome = worksheet.writePdf(
+        file, [&](int done, int pages) { return progress->advance(done, pages); });
+    if (outcome == PdfOutcome::Stopped)
         return {{u"%1の作成をやめました。"_s.arg(what), SaveMessages::nothingCreated()}};
-    if (pdf.isEmpty())
-        return {{SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s}, true};
-
-    const SaveResult saved = SafeFile::save(fileName, pdf);
-    if (saved.failure)
-        return {SaveMessages::failed(what, *saved.failure), true};
+    if (outcome == PdfOutcome::Written)
+        file.commit();
+    if (file.failure())
+        return {SaveMessages::failed(what, *file.failure()), true};
+    if (outcome != PdfOutcome::Written)
+        return {{SaveMessages::notCreated(what), outcome == PdfOutcome::TooLarge
+                                                     ? PdfSize::tooLarge()
+                                                     : u"PDF を描けませんでした。"_s},
+                true};
     // Written, but in place of the old file, or perhaps not for good.
-    return {QStringList{SaveMessages::created(what)} + saved.notes()};
+    return {QStringList{SaveMessages::created(what)} + file.result().notes()};
 }
 
 PrintFlow::Outcome PrintFlow::print(QWidget *parent, const Worksheet &worksheet,
@@ -137,14 +171,25 @@ PrintFlow::Outcome PrintFlow::print(QWidget *parent, const Worksheet &worksheet,
     return {{what + u"を印刷に送りました。"_s}};
 }
 
-QString PrintFlow::suggestedPdf(const Printable &printable) const
+QString PrintFlow::suggestedPdf(const Printable &printable, SheetOptions::Parts parts) const
 {
-    // Beside the first drill, named after it: drill1.pdf, drill1-解答.pdf.
+    // Beside the first drill, named after it (drill1.pdf, drill1-解答.pdf),
+    // or after the whole set: 加法1-01〜35.pdf.
     const QFileInfo drill(printable.files.value(0));
     QString name = drill.completeBaseName();
-    if (m_options.parts == SheetOptions::Parts::Problems)
+    if (printable.files.size() > 1) {
+        const QString last = QFileInfo(printable.files.last()).completeBaseName();
+        qsizetype common = 0;
+        while (common < name.size() && common < last.size() && name[common] == last[common])
+            ++common;
+        // Whole numbers: quiz-10〜19, not quiz-10〜9.
+        while (common > 0 && name[common - 1].isDigit())
+            --common;
+        name += u'〜' + last.sliced(common);
+    }
+    if (parts == SheetOptions::Parts::Problems)
         name += u"-問題"_s;
-    else if (m_options.parts == SheetOptions::Parts::Answers)
+    else if (parts == SheetOptions::Parts::Answers)
         name += u"-解答"_s;
     return drill.dir().filePath(name + u".pdf"_s);
 }

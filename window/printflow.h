@@ -13,13 +13,15 @@ class QWidget;
 class WindowDialogs;
 class Worksheet;
 
-// What 印刷 does, between the dialogs: the teacher chooses the parts
-// (問題, 解答 or both) and the layout beside a preview, then either a PDF,
-// painted in memory and put in place through SafeFile as a drill is, or the
-// pages sent to a printer with the sheet's own layout, asked first when
-// they are more than a hundred.  Every long job shows its progress and can
-// be stopped.  What came of it is a few lines for the status area, each
-// failure among them.  It knows the desktop only as WindowDialogs.
+// What 印刷 does, between the dialogs: the drills are measured once, the
+// teacher chooses the parts (問題, 解答 or both) and the layout beside a
+// preview, then either a PDF, painted page by page into a SafeFile that
+// takes its place only when whole, as a drill does, or the pages sent to a
+// printer with the sheet's own layout, asked first when they are more than
+// a hundred.  A PDF too large for one file is refused before it is begun.
+// Every long job shows its progress and can be stopped, and lets the window
+// repaint meanwhile.  What came of it is a few lines for the status area,
+// each failure among them.  It knows the desktop only as WindowDialogs.
 class PrintFlow
 {
 public:
@@ -46,7 +48,7 @@ private:
     Outcome savePdf(QWidget *parent, const Worksheet &worksheet, const Printable &printable,
                     const QString &fileName) const;
     Outcome print(QWidget *parent, const Worksheet &worksheet, const Printable &printable) const;
-    QString suggestedPdf(const Printable &printable) const;
+    QString suggestedPdf(const Printable &printable, SheetOptions::Parts parts) const;
 
     WindowDialogs &m_dialogs;
     SheetOptions m_options; // the last choice, offered again while the window is open

@@ -46,10 +46,11 @@ QHBoxLayout *radioRow(QButtonGroup *group, const QList<std::pair<QString, int>> 
 
 } // namespace
 
-SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetOptions &options,
-                                   QWidget *parent)
-    : QDialog(parent), m_drills(drills)
+SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
+    : QDialog(parent), m_worksheet(worksheet)
 {
+    const QList<SheetDrill> &drills = worksheet.drills();
+    const SheetOptions &options = worksheet.options();
     setObjectName(u"sheetPrintDialog"_s);
     // Not 印刷 alone, which is the print dialog's title.
     setWindowTitle(u"印刷の設定: "_s + drills.value(0).content.fileName +
@@ -57,6 +58,7 @@ SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetO
 
     m_parts = new QButtonGroup(this);
     m_keyForm = new QButtonGroup(this);
+    m_sides = new QButtonGroup(this);
     auto *choices = new QFormLayout;
     choices->addRow(u"印刷するもの:"_s, radioRow(m_parts,
                                                  {{u"問題(&M)"_s, int(Parts::Problems)},
@@ -80,6 +82,12 @@ SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetO
                              {{u"問題用紙と同じ並び(&L)"_s, int(KeyForm::LikeTheSheet)},
                               {u"答えだけをまとめる(&C)"_s, int(KeyForm::Compact)}},
                              int(options.keyForm), "keyForm"));
+    // Double-sided: each sheet and each key begins on the front of a leaf.
+    choices->addRow(u"印刷する面:"_s, radioRow(m_sides, {{u"両面(&D)"_s, 1}, {u"片面(&O)"_s, 0}},
+                                               int(options.doubleSided), "sides"));
+    for (QAbstractButton *button : m_sides->buttons())
+        button->setToolTip(u"両面では、問題用紙と解答がどれも紙の表から始まるよう、"
+                           u"必要なところに白紙のページが入ります。"_s);
     // The rows whose labels have a mnemonic take their fields as buddies.
 
     m_preview = new QLabel;
@@ -124,6 +132,7 @@ SheetPrintDialog::SheetPrintDialog(const QList<SheetDrill> &drills, const SheetO
 
     connect(m_parts, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
     connect(m_keyForm, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
+    connect(m_sides, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
     connect(m_perPage, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
@@ -150,7 +159,7 @@ WindowDialogs::PrintChoice SheetPrintDialog::choice() const
 
 int SheetPrintDialog::pageCount() const
 {
-    return m_worksheet->pageCount();
+    return m_worksheet.pageCount();
 }
 
 SheetOptions SheetPrintDialog::chosenOptions() const
@@ -160,6 +169,7 @@ SheetOptions SheetPrintDialog::chosenOptions() const
     options.perPage = m_perPage->currentData().toInt();
     options.paper = SheetOptions::Paper(m_paper->currentData().toInt());
     options.keyForm = KeyForm(m_keyForm->checkedId());
+    options.doubleSided = m_sides->checkedId() == 1;
     return options;
 }
 
@@ -169,7 +179,7 @@ void SheetPrintDialog::remake()
     // The key's form means nothing without the key.
     for (QAbstractButton *button : m_keyForm->buttons())
         button->setEnabled(options.hasAnswers());
-    m_worksheet = std::make_unique<Worksheet>(m_drills, options);
+    m_worksheet = m_worksheet.withOptions(options);
     showPage(0);
 }
 
@@ -179,11 +189,12 @@ void SheetPrintDialog::showPage(int page)
     m_page = std::clamp(page, 0, pages - 1);
     m_previous->setEnabled(m_page > 0);
     m_next->setEnabled(m_page < pages - 1);
-    m_pageLabel->setText(u"%1 / %2 ページ"_s.arg(m_page + 1).arg(pages));
+    m_pageLabel->setText(u"%1 / %2 ページ"_s.arg(m_page + 1).arg(pages) +
+                         (m_worksheet.isBlankPage(m_page) ? u"（白紙）"_s : QString()));
 
     // The paper, white, its margins around the paint rectangle, at the
     // size of the preview.
-    const QPageLayout layout = m_worksheet->pageLayout();
+    const QPageLayout layout = m_worksheet.pageLayout();
     const QRectF paper = layout.fullRect(QPageLayout::Point);
     const QRectF paint = layout.paintRect(QPageLayout::Point);
     const double ratio = devicePixelRatioF();
@@ -208,7 +219,7 @@ void SheetPrintDialog::showPage(int page)
         QPainter painter(&area);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        m_worksheet->paintPage(painter, area, m_page);
+        m_worksheet.paintPage(painter, area, m_page);
     }
     {
         QPainter painter(&sheet);

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "sheetdrill.h"
 #include "windowdialogs.h"
+#include "worksheet.h"
 
 #include <QDialog>
 
@@ -14,19 +14,20 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class Worksheet;
 
 // The page of 印刷: what to print (問題, 解答 or both), the problems a page,
-// the paper and the key's form, beside a preview of the worksheet as it will
-// be.  The preview paints only the page it shows, so that it opens at once
-// at any size; the buttons print, save a PDF, or close.
+// the paper, the key's form and the sides of the paper, beside a preview of
+// the worksheet as it will be.  The worksheet comes measured, and a choice
+// only lays it out anew; the preview paints only the page it shows, so
+// that it opens and follows a choice at once at any size; the buttons
+// print, save a PDF, or close.
 class SheetPrintDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    SheetPrintDialog(const QList<SheetDrill> &drills, const SheetOptions &options,
-                     QWidget *parent = nullptr);
+    // Starting from the worksheet's options.
+    explicit SheetPrintDialog(const Worksheet &worksheet, QWidget *parent = nullptr);
     ~SheetPrintDialog() override;
 
     // What the teacher chose, once the dialog was accepted.
@@ -43,8 +44,7 @@ private:
     void showPage(int page);
     void finish(WindowDialogs::PrintChoice::Action action);
 
-    QList<SheetDrill> m_drills;
-    std::unique_ptr<Worksheet> m_worksheet;
+    Worksheet m_worksheet;
     WindowDialogs::PrintChoice::Action m_action = WindowDialogs::PrintChoice::Action::Print;
     int m_page = 0;
 
@@ -52,6 +52,7 @@ private:
     QComboBox *m_perPage = nullptr;
     QComboBox *m_paper = nullptr;
     QButtonGroup *m_keyForm = nullptr;
+    QButtonGroup *m_sides = nullptr;
     QLabel *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
     QPushButton *m_previous = nullptr;

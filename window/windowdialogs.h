@@ -15,7 +15,7 @@
 
 class QPageLayout;
 class QWidget;
-struct SheetDrill;
+class Worksheet;
 
 // What the window's menus ask of the desktop: the standard dialogs, the
 // system's file manager, the worksheet's page of choices with its preview,
@@ -66,11 +66,11 @@ public:
     // Yes or no.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text) = 0;
 
-    // The worksheet of the drills with its choices (which parts, the paper,
-    // the problems a page, the key's form) and a preview of its pages,
-    // starting from `options`; none when closed.
-    virtual std::optional<PrintChoice> choosePrint(QWidget *parent, const QList<SheetDrill> &drills,
-                                                   const SheetOptions &options) = 0;
+    // The worksheet with its choices (which parts, the paper, the problems
+    // a page, the key's form, the sides) and a preview of its pages,
+    // starting from its options; none when closed.  The worksheet is
+    // measured already: a choice shows it with other options at once.
+    virtual std::optional<PrintChoice> choosePrint(QWidget *parent, const Worksheet &worksheet) = 0;
     // The file to save a worksheet's PDF as, starting from `suggested`;
     // empty when cancelled.
     virtual QString choosePdfFile(QWidget *parent, const QString &suggested) = 0;

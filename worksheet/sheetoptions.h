@@ -10,9 +10,10 @@
 #include <optional>
 
 // What a teacher chooses about a worksheet: which of its parts, how many
-// problems a page holds, the paper, and the form of the key.  The defaults
-// are the sheet that tkmMaker has always made: both parts, A4, 50 problems a
-// page, 15 mm margins.
+// problems a page holds, the paper, the form of the key, and whether it is
+// printed on both sides of the paper.  The defaults are the sheet that
+// tkmMaker has always made: both parts, A4, 50 problems a page, 15 mm
+// margins; and double-sided, as schools print.
 struct SheetOptions
 {
     enum class Parts {
@@ -30,6 +31,10 @@ struct SheetOptions
     Paper paper = Paper::A4;
     int perPage = 50;
     KeyForm keyForm = KeyForm::LikeTheSheet;
+    // Each drill's sheet and each key begins on the front of a leaf, after a
+    // blank page where the one before ends on a front: so that no key is
+    // printed on the back of a sheet, and no sheet on the back of another's.
+    bool doubleSided = true;
 
     static constexpr int fewestPerPage = 10;
     static constexpr int mostPerPage = 50;

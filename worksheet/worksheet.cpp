@@ -3,12 +3,13 @@
 
 #include "worksheet.h"
 
+#include "bytesink.h"
 #include "contentfingerprint.h"
 #include "sheetgeometry.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -151,50 +153,85 @@ struct PlannedPage
 struct MeasuredSheet
 {
     QList<SheetDrill> drills;
-    SheetOptions options;
     FaceMetrics face;
     QList<SheetGeometry::Metrics> metrics; // of each drill
     QStringList fingerprints;
     QStringList codes; // empty where the seed is not known
 
-    SheetGeometry geometry(int drill, QSizeF size) const
+    SheetGeometry geometry(int drill, QSizeF size, int perPage) const
     {
-        return SheetGeometry(size, options.perPage, drills[drill].content.problems.size(),
-                             metrics[drill]);
-    }
-
-    // Every page in order: each drill's sheet, then its key.
-    QList<PlannedPage> plan(QSizeF size) const
-    {
-        QList<PlannedPage> pages;
-        for (int drill = 0; drill < drills.size(); ++drill) {
-            const SheetGeometry geometry = this->geometry(drill, size);
-            const auto add = [&](PageKind kind, int count) {
-                for (int page = 0; page < count; ++page)
-                    pages.append({drill, kind, page, count});
-            };
-            if (options.hasProblems())
-                add(PageKind::Sheet, geometry.pages());
-            if (options.hasAnswers()) {
-                if (options.keyForm == SheetOptions::KeyForm::Compact)
-                    add(PageKind::CompactKey, geometry.compactPages());
-                else
-                    add(PageKind::Key, geometry.pages());
-            }
-        }
-        return pages;
+        return SheetGeometry(size, perPage, drills[drill].content.problems.size(), metrics[drill]);
     }
 };
 
 namespace {
+
+// Where each page of the document comes from: every drill's sheet, then
+// every drill's key, each part after a blank page where double-sided
+// printing needs one.  Made of the parts alone, so that finding a page
+// costs the same in a set of any size.
+class PagePlan
+{
+public:
+    PagePlan(const MeasuredSheet &measured, const SheetOptions &options, QSizeF size)
+    {
+        const auto add = [&](int drill, PageKind kind, int count) {
+            if (options.doubleSided && m_pages % 2 == 1)
+                ++m_pages; // the back of the page before stays blank
+            m_parts.append({drill, kind, m_pages, count});
+            m_pages += count;
+        };
+        QList<SheetGeometry> geometries;
+        for (int drill = 0; drill < measured.drills.size(); ++drill)
+            geometries << measured.geometry(drill, size, options.perPage);
+        if (options.hasProblems())
+            for (int drill = 0; drill < measured.drills.size(); ++drill)
+                add(drill, PageKind::Sheet, geometries[drill].pages());
+        if (options.hasAnswers())
+            for (int drill = 0; drill < measured.drills.size(); ++drill) {
+                if (options.keyForm == SheetOptions::KeyForm::Compact)
+                    add(drill, PageKind::CompactKey, geometries[drill].compactPages());
+                else
+                    add(drill, PageKind::Key, geometries[drill].pages());
+            }
+    }
+
+    int pages() const { return m_pages; }
+
+    // Page `page` (from 0) of the document; none for a blank page.
+    std::optional<PlannedPage> at(int page) const
+    {
+        const auto after =
+            std::upper_bound(m_parts.cbegin(), m_parts.cend(), page,
+                             [](int page, const Part &part) { return page < part.first; });
+        if (after == m_parts.cbegin())
+            return std::nullopt;
+        const Part &part = *(after - 1);
+        if (page >= part.first + part.pages)
+            return std::nullopt;
+        return PlannedPage{part.drill, part.kind, page - part.first, part.pages};
+    }
+
+private:
+    struct Part
+    {
+        int drill;
+        PageKind kind;
+        int first; // of the document, from 0
+        int pages;
+    };
+    QList<Part> m_parts;
+    int m_pages = 0;
+};
 
 // Paints the pages of one device: each text from its place in the geometry,
 // at the device's resolution.
 class SheetPainter
 {
 public:
-    SheetPainter(const MeasuredSheet &measured, QPainter &painter, const QPaintDevice &device)
-        : m(measured), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
+    SheetPainter(const MeasuredSheet &measured, int perPage, QPainter &painter,
+                 const QPaintDevice &device)
+        : m(measured), m_perPage(perPage), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
           m_yUnit(device.logicalDpiY() / 72.0),
           m_size(device.width() / m_xUnit, device.height() / m_yUnit)
     {
@@ -205,7 +242,7 @@ public:
     void paint(const PlannedPage &page)
     {
         const SheetDrill &drill = m.drills[page.drill];
-        const SheetGeometry geometry = m.geometry(page.drill, m_size);
+        const SheetGeometry geometry = m.geometry(page.drill, m_size, m_perPage);
         const bool key = page.kind != PageKind::Sheet;
         paintHead(geometry, page, drill, key);
         switch (page.kind) {
@@ -427,6 +464,7 @@ private:
     }
 
     const MeasuredSheet &m;
+    const int m_perPage;
     QPainter &m_painter;
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
@@ -440,34 +478,144 @@ private:
 
 } // namespace
 
-Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
-    : m(std::make_unique<MeasuredSheet>())
+namespace {
+
+// A QIODevice that hands what Qt's PDF writer writes on to a sink, in
+// pieces of a size that keeps the calls few, and refuses to grow past the
+// largest file the writer can make valid.
+class SinkDevice : public QIODevice
 {
-    m->drills = std::move(drills);
-    m->options = options;
-    m->options.perPage =
+public:
+    SinkDevice(ByteSink &sink, qint64 largest) : m_sink(sink), m_largest(largest)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool failed() const { return m_failed; }
+    bool broken() const { return m_tooLarge || m_failed; }
+
+    // The bytes still held; false when the sink refused them.
+    bool flush()
+    {
+        if (!broken() && !m_pending.isEmpty() &&
+            !m_sink.write(std::string_view(m_pending.constData(), size_t(m_pending.size()))))
+            m_failed = true;
+        m_pending.clear();
+        return !broken();
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (broken())
+            return -1;
+        if (m_written + length > m_largest) {
+            m_tooLarge = true;
+            return -1;
+        }
+        m_written += length;
+        m_pending.append(data, length);
+        if (m_pending.size() >= chunk && !flush())
+            return -1;
+        return length;
+    }
+
+private:
+    // Pieces of a megabyte, freed after each: besides keeping the calls
+    // few, the free of a block that large keeps glibc's allocator from
+    // handing the top of the heap back to the system after every page and
+    // taking it again for the next (it raises its trim threshold to twice
+    // the largest block freed), which cost a sheet more than its writes.
+    static constexpr qsizetype chunk = 1024 * 1024;
+    ByteSink &m_sink;
+    const qint64 m_largest;
+    qint64 m_written = 0;
+    QByteArray m_pending;
+    bool m_tooLarge = false;
+    bool m_failed = false;
+};
+
+class ByteArraySink : public ByteSink
+{
+public:
+    bool write(std::string_view bytes) override
+    {
+        data.append(bytes.data(), qsizetype(bytes.size()));
+        return true;
+    }
+    QByteArray data;
+};
+
+// The sheet pages of a drill, as the measuring's progress counts them.
+int pagesOf(const SheetDrill &drill, int perPage)
+{
+    return int(std::max<qsizetype>(1, (drill.content.problems.size() + perPage - 1) / perPage));
+}
+
+} // namespace
+
+Worksheet::Worksheet(std::shared_ptr<const MeasuredSheet> measured, const SheetOptions &options)
+    : m(std::move(measured)), m_options(options)
+{
+    m_options.perPage =
         std::clamp(options.perPage, SheetOptions::fewestPerPage, SheetOptions::mostPerPage);
-    m->face = measureFace();
+}
+
+Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
+    : Worksheet(*measure(std::move(drills), options, {}))
+{
+}
+
+std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const SheetOptions &options,
+                                            const Progress &progress)
+{
+    auto measured = std::make_shared<MeasuredSheet>();
+    measured->drills = std::move(drills);
+    measured->face = measureFace();
+    const FaceMetrics &face = measured->face;
+    int pages = 0;
+    for (const SheetDrill &drill : measured->drills)
+        pages += pagesOf(drill, options.perPage);
+    int done = 0;
     // The widest texts of each drill, from the face's advances: one pass.
-    for (const SheetDrill &drill : m->drills) {
+    for (const SheetDrill &drill : measured->drills) {
+        if (progress && !progress(done, pages))
+            return std::nullopt;
         SheetGeometry::Metrics metrics;
-        metrics.capHeight = m->face.capHeight;
-        metrics.number = m->face.width(problemNumber(drill.content.problems.size() - 1));
+        metrics.capHeight = face.capHeight;
+        metrics.number = face.width(problemNumber(drill.content.problems.size() - 1));
         for (const DrillProblem &problem : drill.content.problems) {
             metrics.question =
-                std::max(metrics.question, m->face.width(QStringView(problem.question).trimmed()));
-            metrics.answer =
-                std::max(metrics.answer, m->face.width(QString::number(problem.answer)));
+                std::max(metrics.question, face.width(QStringView(problem.question).trimmed()));
+            metrics.answer = std::max(metrics.answer, face.width(QString::number(problem.answer)));
         }
-        m->metrics << metrics;
-        m->fingerprints << ContentFingerprint::of(drill.content);
-        m->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
+        measured->metrics << metrics;
+        measured->fingerprints << ContentFingerprint::of(drill.content);
+        measured->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
+        done += pagesOf(drill, options.perPage);
     }
+    return Worksheet(std::move(measured), options);
 }
 
 Worksheet::~Worksheet() = default;
+Worksheet::Worksheet(const Worksheet &) = default;
+Worksheet &Worksheet::operator=(const Worksheet &) = default;
 Worksheet::Worksheet(Worksheet &&) noexcept = default;
 Worksheet &Worksheet::operator=(Worksheet &&) noexcept = default;
+
+Worksheet Worksheet::withOptions(const SheetOptions &options) const
+{
+    return Worksheet(m, options);
+}
+
+const QList<SheetDrill> &Worksheet::drills() const
+{
+    return m->drills;
+}
 
 QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
 {
@@ -492,12 +640,12 @@ QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
 
 QPageLayout Worksheet::pageLayout() const
 {
-    return pageLayout(m->options.paper);
+    return pageLayout(m_options.paper);
 }
 
 const SheetOptions &Worksheet::options() const
 {
-    return m->options;
+    return m_options;
 }
 
 QString Worksheet::glyphProblem() const
@@ -565,7 +713,7 @@ QSizeF Worksheet::paintSize() const
 
 int Worksheet::pageCount(QSizeF paintSize) const
 {
-    return int(m->plan(paintSize).size());
+    return PagePlan(*m, m_options, paintSize).pages();
 }
 
 int Worksheet::pageCount() const
@@ -575,48 +723,65 @@ int Worksheet::pageCount() const
 
 SheetGeometry Worksheet::geometry(int drill, QSizeF paintSize) const
 {
-    return m->geometry(drill, paintSize);
+    return m->geometry(drill, paintSize, m_options.perPage);
 }
 
 bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress) const
 {
-    SheetPainter sheet(*m, painter, device);
-    const QList<PlannedPage> pages = m->plan(sheet.size());
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (progress && !progress(int(i), int(pages.size())))
+    SheetPainter sheet(*m, m_options.perPage, painter, device);
+    const PagePlan plan(*m, m_options, sheet.size());
+    for (int i = 0; i < plan.pages(); ++i) {
+        if (progress && !progress(i, plan.pages()))
             return false;
         if (i > 0 && !device.newPage())
             return false;
-        sheet.paint(pages[i]);
+        if (const std::optional<PlannedPage> page = plan.at(i))
+            sheet.paint(*page);
     }
     if (progress)
-        progress(int(pages.size()), int(pages.size()));
+        progress(plan.pages(), plan.pages());
     return true;
+}
+
+bool Worksheet::isBlankPage(int page) const
+{
+    const PagePlan plan(*m, m_options, paintSize());
+    return page >= 0 && page < plan.pages() && !plan.at(page);
 }
 
 void Worksheet::paintPage(QPainter &painter, QPaintDevice &device, int page) const
 {
-    SheetPainter sheet(*m, painter, device);
-    const QList<PlannedPage> pages = m->plan(sheet.size());
-    if (page >= 0 && page < pages.size())
-        sheet.paint(pages[page]);
+    SheetPainter sheet(*m, m_options.perPage, painter, device);
+    if (const std::optional<PlannedPage> planned = PagePlan(*m, m_options, sheet.size()).at(page))
+        sheet.paint(*planned);
 }
 
-QByteArray Worksheet::pdf(const Progress &progress) const
+PdfOutcome Worksheet::writePdf(ByteSink &sink, const Progress &progress, qint64 largest) const
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    auto writer = std::make_unique<QPdfWriter>(&buffer);
+    SinkDevice device(sink, largest);
+    bool stopped = false;
+    auto writer = std::make_unique<QPdfWriter>(&device);
     writer->setPageLayout(pageLayout());
     if (!m->drills.isEmpty())
         writer->setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
                          m->drills.first().content.fileName);
     writer->setCreator(u"tkmMaker"_s);
     auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(writer.get()))
+        return PdfOutcome::NotPainted;
+    bool painted = false;
+    bool ended = false;
     try {
-        if (!painter->begin(writer.get()) || !paint(*painter, *writer, progress))
-            return {};
-        painter->end();
+        // Stopped too as soon as the file has grown too large or the sink
+        // has failed: the pages after would be painted for nothing.
+        painted = paint(*painter, *writer, [&](int done, int pages) {
+            if (device.broken())
+                return false;
+            if (progress && !progress(done, pages) && done < pages)
+                stopped = true;
+            return !stopped;
+        });
+        ended = painter->end();
     } catch (const std::bad_alloc &) {
         // Too little memory for the pages (ulimit -v).  A painter that could
         // not end is left as it is, with its writer: its destructor would
@@ -631,5 +796,22 @@ QByteArray Worksheet::pdf(const Progress &progress) const
     }
     painter.reset();
     writer.reset();
-    return buffer.data();
+    if (!ended || (!painted && !stopped && !device.broken()))
+        return PdfOutcome::NotPainted;
+    if (stopped)
+        return PdfOutcome::Stopped;
+    device.flush();
+    if (device.tooLarge())
+        return PdfOutcome::TooLarge;
+    if (device.failed())
+        return PdfOutcome::SinkFailed;
+    return PdfOutcome::Written;
+}
+
+QByteArray Worksheet::pdf(const Progress &progress) const
+{
+    ByteArraySink sink;
+    if (writePdf(sink, progress) != PdfOutcome::Written)
+        return {};
+    return sink.data;
 }

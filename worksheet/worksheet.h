@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "pdfoutcome.h"
+#include "pdfsize.h"
 #include "sheetdrill.h"
 #include "sheetoptions.h"
 
@@ -13,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class ByteSink;
 class QPagedPaintDevice;
 class SheetGeometry;
 class QPaintDevice;
@@ -42,14 +46,36 @@ struct MeasuredSheet;
 // rectangle the device gives (its page less its margins), at the device's
 // resolution, so a PDF, a printer and a preview get the same sheet.  The
 // texts are measured once, when the worksheet is made; painting a page
-// costs the same whatever the count.  Needs a QGuiApplication, for the fonts.
+// costs the same whatever the count; the same drills with other options
+// (withOptions()) are not measured again.  Needs a QGuiApplication, for the
+// fonts.
+//
+// The pages come in this order: every drill's sheet, then every drill's
+// key, so that a class set prints as a pile of sheets and a pile of keys.
+// Printed double-sided (SheetOptions::doubleSided), each sheet and each key
+// begins on the front of a leaf, a blank page before it where needed.
 class Worksheet
 {
 public:
+    // Told before each page is painted (or each drill measured, counted in
+    // its pages), with the pages done and the pages in all; false stops the
+    // work there.
+    using Progress = std::function<bool(int done, int pages)>;
+
     Worksheet(QList<SheetDrill> drills, const SheetOptions &options);
+    // The same, telling `progress` as the drills are measured; none when it
+    // stopped the measuring.
+    static std::optional<Worksheet> measure(QList<SheetDrill> drills, const SheetOptions &options,
+                                            const Progress &progress);
     ~Worksheet();
+    Worksheet(const Worksheet &);
+    Worksheet &operator=(const Worksheet &);
     Worksheet(Worksheet &&) noexcept;
     Worksheet &operator=(Worksheet &&) noexcept;
+
+    // The same drills, as measured already, with other options.
+    Worksheet withOptions(const SheetOptions &options) const;
+    const QList<SheetDrill> &drills() const;
 
     // The paper of the options, portrait, with 15 mm margins.
     static QPageLayout pageLayout(SheetOptions::Paper paper);
@@ -72,10 +98,6 @@ public:
     // rectangle of that size.
     SheetGeometry geometry(int drill, QSizeF paintSize) const;
 
-    // Told before each page is painted, with the pages done and the pages in
-    // all; false stops the painting there.
-    using Progress = std::function<bool(int done, int pages)>;
-
     // Paints every page on `device` through `painter`, which must be active
     // on it and on its first page; the pages after the first are begun with
     // device.newPage().  False when the device refused a new page (a printer
@@ -83,15 +105,30 @@ public:
     // painted.
     bool paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress = {}) const;
 
+    // Whether page `page` (from 0) of pageLayout() is a blank back, left for
+    // double-sided printing.
+    bool isBlankPage(int page) const;
+
     // Paints page `page` (from 0) alone on a device whose whole surface is
     // the paint rectangle of pageLayout(), as a preview shows one page.
     void paintPage(QPainter &painter, QPaintDevice &device, int page) const;
 
-    // The whole document as the bytes of a PDF on pageLayout(), for a saver
-    // to put on disk; empty when Qt could not paint it or `progress`
-    // stopped it.
+    // The whole document as a PDF on pageLayout(), handed to `sink` as it
+    // is painted, page by page, so that the memory it takes does not grow
+    // with the pages.  A PDF that would be more than `largest` bytes stops
+    // there (TooLarge): Qt's writer cannot make one valid over
+    // PdfSize::largest.  Whatever the outcome, the sink has had bytes; only
+    // a Written one is a whole PDF.
+    PdfOutcome writePdf(ByteSink &sink, const Progress &progress = {},
+                        qint64 largest = PdfSize::largest) const;
+
+    // The whole document as the bytes of a PDF, for the tests and a small
+    // sheet; empty when it could not be made or `progress` stopped it.
     QByteArray pdf(const Progress &progress = {}) const;
 
 private:
-    std::unique_ptr<MeasuredSheet> m; // the drills, the options and what was measured of them
+    Worksheet(std::shared_ptr<const MeasuredSheet> measured, const SheetOptions &options);
+
+    std::shared_ptr<const MeasuredSheet> m; // the drills and what was measured of them
+    SheetOptions m_options;
 };
