@@ -19,10 +19,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -176,6 +178,7 @@ private slots:
     void aPdfThatCannotBeSavedIsReported();
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
+    void printingWithNoPrinterSaysSo();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
@@ -496,6 +499,20 @@ void TestForm1Menus::printingHasTheSheetsLayoutAndAsksBeforeManyPages()
     QCOMPARE(m_script.questions, QStringList());
     QCOMPARE(m_form->statusTexts(),
              QStringList{u"drill1.tkm の問題用紙（60 ページ）を印刷に送りました。"_s});
+}
+
+void TestForm1Menus::printingWithNoPrinterSaysSo()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this machine has a printer");
+    run(u"drill1"_s, u"20"_s, u"9"_s);
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    m_script.printerCancelled = true; // as Windows' dialog closes with no printer
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             (QStringList{u"印刷しませんでした。プリンターが見つかりません。"_s,
+                          u"PDF に保存すれば、プリンターのあるパソコンで印刷できます。"_s}));
+    QVERIFY(!QFile::exists(u"printer.pdf"_s));
 }
 
 void TestForm1Menus::printingToAFileIsSavedSafely()
