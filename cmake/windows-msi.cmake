@@ -198,7 +198,6 @@ ${component_refs}    </Feature>
 file(COPY_FILE "${CPACK_TKM_ICON}" "${CPACK_TOPLEVEL_DIRECTORY}/tkmmaker.ico")
 find_program(WIXL wixl REQUIRED)
 find_program(MSIBUILD msibuild REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(msi "${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi")
 file(REMOVE "${msi}")
 execute_process(COMMAND "${WIXL}" --arch x64 -o "${msi}" tkmmaker.wxs
@@ -242,7 +241,7 @@ foreach(binary IN LISTS binaries)
     string(REGEX REPLACE "^[^=]*=" "" path "${binary}")
     list(APPEND paths "${path}")
 endforeach()
-execute_process(COMMAND "${Python3_EXECUTABLE}" "${CPACK_TKM_SOURCE_DIR}/packaging/windows/fileversions.py" ${paths}
+execute_process(COMMAND "${CPACK_TKM_PYTHON}" "${CPACK_TKM_SOURCE_DIR}/packaging/windows/fileversions.py" ${paths}
                 OUTPUT_VARIABLE versions COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" versions "${versions}")
 foreach(binary IN LISTS binaries)

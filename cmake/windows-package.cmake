@@ -189,7 +189,9 @@ set(CPACK_TKM_MSI_CHECK "${CMAKE_BINARY_DIR}/msi/tkmmaker-msi-check.dll")
 set(TKM_SIGN_COMMAND "" CACHE STRING
     "A command that signs the file named as its last argument in place (a list); empty: nothing is signed")
 set(CPACK_TKM_SIGN_COMMAND "${TKM_SIGN_COMMAND}")
-# For the MSI's script: its helpers, and the uninstall entries' publisher.
+# For the packages' scripts: their helpers, and the uninstall entries' publisher.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_TKM_PYTHON "${Python3_EXECUTABLE}")
 set(CPACK_TKM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_TKM_PUBLISHER "${TKM_PUBLISHER}")
 set(CPACK_TKM_SOURCE_DATE_EPOCH "${TKM_SOURCE_DATE_EPOCH}")
