@@ -146,9 +146,54 @@ tkm_windows_text("${PROJECT_SOURCE_DIR}/data/windows/source.txt.in" "ソース�
 install(FILES "${CMAKE_BINARY_DIR}/windows-texts/ソースコード.txt" DESTINATION .
         COMPONENT source_note EXCLUDE_FROM_ALL)
 tkm_windows_text("${PROJECT_SOURCE_DIR}/LICENSE" "licenses/tkmMaker/GPL-3.0-or-later.txt")
-install(DIRECTORY "${QT6_INSTALL_PREFIX}/licenses/" DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/Qt)
+# Qt's licence texts, each a .txt that opens with a double click (COPYING,
+# LICENSE and their like have no extension there); the attribution files
+# keep theirs.
+file(GLOB_RECURSE qt_licenses RELATIVE "${QT6_INSTALL_PREFIX}/licenses"
+     "${QT6_INSTALL_PREFIX}/licenses/*")
+foreach(license IN LISTS qt_licenses)
+    get_filename_component(folder "${license}" DIRECTORY)
+    get_filename_component(name "${license}" NAME)
+    if(NOT name MATCHES "\\.(txt|json)$")
+        string(REGEX REPLACE "\\.md$" "" name "${name}")
+        string(APPEND name ".txt")
+    endif()
+    install(FILES "${QT6_INSTALL_PREFIX}/licenses/${license}"
+            DESTINATION "${CMAKE_INSTALL_BINDIR}/licenses/Qt/${folder}" RENAME "${name}")
+endforeach()
 foreach(package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-common)
     if(EXISTS "/usr/share/doc/${package}/copyright")
         tkm_windows_text("/usr/share/doc/${package}/copyright" "licenses/MinGW-w64/${package}.txt")
     endif()
 endforeach()
+
+# The MSI's check for a running tkmMaker (packaging/windows/runningcheck.c),
+# which the MSI carries in its Binary table and never installs.  It runs
+# alone in a temporary folder: no stack protector or fortified calls, which
+# would need libssp beside it, and no DLL of the compiler's.
+enable_language(C)
+add_library(tkmmaker-msi-check MODULE "${PROJECT_SOURCE_DIR}/packaging/windows/runningcheck.c")
+set_target_properties(tkmmaker-msi-check PROPERTIES PREFIX "" C_STANDARD 11
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/msi")
+target_compile_options(tkmmaker-msi-check PRIVATE -fno-stack-protector -U_FORTIFY_SOURCE)
+target_link_options(tkmmaker-msi-check PRIVATE -static-libgcc)
+target_link_libraries(tkmmaker-msi-check PRIVATE msi)
+tkm_windows_resource(tkmmaker-msi-check "tkmMaker のインストーラーの確認")
+set(CPACK_TKM_MSI_CHECK "${CMAKE_BINARY_DIR}/msi/tkmmaker-msi-check.dll")
+
+# Signing, when a command is given: every EXE and DLL of the tree before it is
+# packed (CPACK_PRE_BUILD_SCRIPTS), NSIS's uninstaller as it is made, and then
+# the installers.  The command is run with the file's path as its last
+# argument and must sign it in place, for instance with osslsigncode:
+#   -DTKM_SIGN_COMMAND="/path/sign-in-place;--key;..."   (a list)
+set(TKM_SIGN_COMMAND "" CACHE STRING
+    "A command that signs the file named as its last argument in place (a list); empty: nothing is signed")
+set(CPACK_TKM_SIGN_COMMAND "${TKM_SIGN_COMMAND}")
+# For the packages' scripts: their helpers, and the uninstall entries' publisher.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_TKM_PYTHON "${Python3_EXECUTABLE}")
+set(CPACK_TKM_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_TKM_PUBLISHER "${TKM_PUBLISHER}")
+set(CPACK_TKM_SOURCE_DATE_EPOCH "${TKM_SOURCE_DATE_EPOCH}")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-staged.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/windows-signed.cmake")

@@ -12,6 +12,8 @@ endif()
 # Who makes it, and the copyright line: in the binaries and the installers.
 set(TKM_COMPANY "tkmMaker developers")
 set(TKM_COPYRIGHT "Copyright © 2026 tkmMaker developers")
+# The publisher, as the uninstall entries of Windows show it.
+set(TKM_PUBLISHER "tkmMaker 開発者")
 
 function(tkm_windows_resource target description)
     if(NOT WIN32)

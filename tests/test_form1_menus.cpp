@@ -21,11 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -216,6 +218,7 @@ private slots:
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
     void aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked();
+    void printingWithNoPrinterSaysSo();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
@@ -644,6 +647,20 @@ void TestForm1Menus::printingHasTheSheetsLayoutAndAsksBeforeManyPages()
         if (asked)
             QCOMPARE(m_script.questions.first(), u"101 ページを印刷します。よろしいですか。"_s);
     }
+}
+
+void TestForm1Menus::printingWithNoPrinterSaysSo()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this machine has a printer");
+    run(u"drill1"_s, u"20"_s, u"9"_s);
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    m_script.printerCancelled = true; // as Windows' dialog closes with no printer
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             (QStringList{u"印刷しませんでした。プリンターが見つかりません。"_s,
+                          u"PDF に保存すれば、プリンターのあるパソコンで印刷できます。"_s}));
+    QVERIFY(!QFile::exists(u"printer.pdf"_s));
 }
 
 void TestForm1Menus::printingToAFileIsSavedSafely()

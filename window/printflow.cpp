@@ -15,6 +15,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -133,8 +134,13 @@ PrintFlow::Outcome PrintFlow::print(QWidget *parent, const Worksheet &worksheet,
                                     const Printable &printable) const
 {
     auto target = m_dialogs.choosePrinter(parent, worksheet.pageLayout());
-    if (!target)
+    if (!target) {
+        // Windows' print dialog closes at once where no printer is set up.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            return {{u"印刷しませんでした。プリンターが見つかりません。"_s,
+                     u"PDF に保存すれば、プリンターのあるパソコンで印刷できます。"_s}};
         return {};
+    }
     // Told to print to a file: saved as every PDF of the window is.
     if (!target->printer)
         return savePdf(parent, worksheet, printable, target->pdfFile);
