@@ -40,7 +40,7 @@ std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileName
         QList<SheetDrill> drills;
         for (const QString &fileName : drillFileNames) {
             SheetDrill drill;
-            drill.content.title = DrillTexts::headerText(2).toString();
+            drill.content.title = QStringView(DrillTexts::headerText(2)).toString();
             drill.content.fileName = QFileInfo(fileName).fileName();
             drills << drill;
         }

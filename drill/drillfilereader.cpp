@@ -190,7 +190,7 @@ DrillFileReader::Result DrillFileReader::read(QByteArrayView bytes)
     }
 
     DrillContent content;
-    content.title = DrillTexts::headerText(2).toString();
+    content.title = QStringView(DrillTexts::headerText(2)).toString();
     while (!lines.atEnd()) {
         if (content.problems.size() == largestProblemCount)
             return expected(lines.number() + 1,

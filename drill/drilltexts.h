@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include <QStringView>
-
 #include <string_view>
 
 // The fixed texts of a drill file: the header block that opens every file and
@@ -13,7 +11,8 @@
 // Each text is kept twice: as the Unicode a reader sees, and as the code page
 // 932 bytes the drill program reads.  The bytes are constants rather than the
 // output of a converter, because a Qt built without ICU (the usual Windows
-// build) has no code page 932 at all; the tests check that both forms agree.
+// build) has no code page 932 at all; the tests check that both forms agree.  On the standard
+// library alone, as the problem procedures are.
 class DrillTexts
 {
 public:
@@ -22,10 +21,10 @@ public:
 
     // line 1 to 20, without its line end
     static std::string_view headerLine(int line);
-    static QStringView headerText(int line);
+    static std::u16string_view headerText(int line);
 
     // row 1 to 20
     static std::string_view praiseWord(int row);
-    static QStringView praiseText(int row);
+    static std::u16string_view praiseText(int row);
     static std::string_view krcLine(int row); // ASCII: the same in both forms
 };

@@ -162,7 +162,7 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
     bareCr.replace("\r\n", "\r");
     QByteArray oneBareLf = whole;
     oneBareLf.remove(whole.indexOf("cls\r\n", whole.indexOf("(+5)+(-7)")) + 3, 1);
-    QByteArray titleInUtf8 = with(2, DrillTexts::headerText(2).toString().toUtf8());
+    QByteArray titleInUtf8 = with(2, QStringView(DrillTexts::headerText(2)).toString().toUtf8());
     QByteArray titleCutInACharacter =
         with(2, QByteArrayView(DrillTexts::headerLine(2)).chopped(1).toByteArray());
     QByteArray tooMany = joinLines(golden.first(20));
