@@ -5,13 +5,12 @@
 
 #include "drilltexts.h"
 #include "linewriter.h"
+#include "messageblocks.h"
 #include "problemstate.h"
 #include "randomsource.h"
 #include "uniformsource.h"
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -33,27 +32,6 @@ IntegerText signedTermText(std::int16_t term, const IntegerText &leadingSpaceTex
 {
     // In place of the leading space.
     return term > 0 ? leadingSpaceText.withFirst('+') : leadingSpaceText;
-}
-
-// Record lines 3 to 7 of a praise row, joined by their line ends: "cls",
-// "@mess", the praise word, its KRC line and "@/".  They are the same for
-// every problem of the row, so Toi copies them as one piece.
-using MessageBlocks = std::array<std::string, DrillTexts::praiseRowCount>;
-
-MessageBlocks joinMessageBlocks()
-{
-    MessageBlocks blocks;
-    for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
-        blocks[row - 1] = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(row)) + "\r\n" +
-                          std::string(DrillTexts::krcLine(row)) + "\r\n@/";
-    return blocks;
-}
-
-// Inline: Toi looks one up for every problem.
-inline std::string_view messageBlock(int row)
-{
-    static const MessageBlocks blocks = joinMessageBlocks();
-    return blocks.at(std::size_t(row - 1));
 }
 
 } // namespace

@@ -1,0 +1,566 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The kinds of drill: their header blocks, their problems read back by an
+// evaluator of this test's own (every question parsed and computed, and
+// compared with its answer line), the bounds of what is drawn, the exact
+// number of different questions, and golden files of a few seeds.
+
+#include "drillbody.h"
+#include "drillkind.h"
+#include "drilltexts.h"
+#include "kindtexts.h"
+#include "linewriter.h"
+#include "problemstate.h"
+#include "randomsource.h"
+
+#include "memorysink.h"
+#include "scriptedsource.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringEncoder>
+
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double belowOne = 0x1.fffffffffffffp-1; // the largest double below 1
+
+constexpr std::string_view times = "\x81\x7e";   // ×
+constexpr std::string_view divided = "\x81\x80"; // ÷
+
+std::string drillBytes(const DrillOptions &options, std::uint64_t seed, int count,
+                       std::int16_t difficulty, bool distinct = false)
+{
+    ProblemState state;
+    state.difficulty = difficulty;
+    RandomSource source(seed);
+    source.reseed();
+    MemorySink sink;
+    LineWriter writer;
+    writer.start(sink);
+    DrillBody::writeHeader(options.kind, writer);
+    DrillBody::write(options, state, source, writer, count, distinct);
+    EXPECT_TRUE(writer.finish());
+    return sink.bytes.toStdString();
+}
+
+std::vector<std::string> linesOf(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "a line without CR LF at byte " << at;
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// A question as this test reads it: its numbers, whether each was written
+// in brackets, and the operators between them ("+", "-", "×", "÷").
+struct Question
+{
+    std::vector<long long> numbers;
+    std::vector<bool> bracketed;
+    std::vector<std::string> operators;
+};
+
+std::optional<long long> digitsAt(std::string_view text, std::size_t &at)
+{
+    const std::size_t begin = at;
+    long long value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + (text[at++] - '0');
+    if (at == begin || (text[begin] == '0' && at - begin > 1))
+        return std::nullopt;
+    return value;
+}
+
+// number (operator number)* " = ", where a number is (+5), (-5) or 5, and
+// the first may have a minus in front (-3+5-2).
+std::optional<Question> parse(std::string_view line)
+{
+    if (line.size() < 4 || line.substr(line.size() - 3) != " = ")
+        return std::nullopt;
+    const std::string_view text = line.substr(0, line.size() - 3);
+    Question question;
+    std::size_t at = 0;
+    bool negateNext = false;
+    if (!text.empty() && text[0] == '-') {
+        negateNext = true;
+        ++at;
+    }
+    while (true) {
+        long long number = 0;
+        if (at < text.size() && text[at] == '(') {
+            if (negateNext || at + 1 >= text.size() || (text[at + 1] != '+' && text[at + 1] != '-'))
+                return std::nullopt;
+            const bool negative = text[at + 1] == '-';
+            at += 2;
+            const auto digits = digitsAt(text, at);
+            if (!digits || *digits == 0 || at >= text.size() || text[at] != ')')
+                return std::nullopt;
+            ++at;
+            number = negative ? -*digits : *digits;
+            question.bracketed.push_back(true);
+        } else {
+            const auto digits = digitsAt(text, at);
+            if (!digits)
+                return std::nullopt;
+            number = negateNext ? -*digits : *digits;
+            question.bracketed.push_back(false);
+        }
+        question.numbers.push_back(number);
+        negateNext = false;
+        if (at == text.size())
+            return question;
+        if (text.substr(at, 2) == times || text.substr(at, 2) == divided) {
+            question.operators.push_back(text.substr(at, 2) == times ? "×" : "÷");
+            at += 2;
+        } else if (text[at] == '+' || text[at] == '-') {
+            question.operators.push_back(text[at] == '+' ? "+" : "-");
+            ++at;
+        } else {
+            return std::nullopt;
+        }
+    }
+}
+
+// × and ÷ first, left to right, then + and −; nothing when a division is
+// not exact or divides by 0.
+std::optional<long long> evaluate(const Question &question)
+{
+    std::vector<long long> terms{question.numbers[0]};
+    std::vector<std::string> additions;
+    for (std::size_t i = 0; i < question.operators.size(); ++i) {
+        const std::string &op = question.operators[i];
+        const long long next = question.numbers[i + 1];
+        if (op == "×") {
+            terms.back() *= next;
+        } else if (op == "÷") {
+            if (next == 0 || terms.back() % next != 0)
+                return std::nullopt;
+            terms.back() /= next;
+        } else {
+            additions.push_back(op);
+            terms.push_back(next);
+        }
+    }
+    long long value = terms[0];
+    for (std::size_t i = 0; i < additions.size(); ++i)
+        value += additions[i] == "+" ? terms[i + 1] : -terms[i + 1];
+    return value;
+}
+
+std::string operatorsOf(const Question &question)
+{
+    std::string joined;
+    for (const std::string &op : question.operators)
+        joined += op;
+    return joined;
+}
+
+long long magnitude(long long value)
+{
+    return value < 0 ? -value : value;
+}
+
+// What the kind's options let a question be, checked on the question as
+// written: the operators, the brackets, the number of terms, and that each
+// drawn number (a term, a factor, a divisor or a quotient) lies within the
+// difficulty and is 0 only with the option.
+void expectWithinTheKind(const DrillOptions &options, int difficulty, const Question &q,
+                         const std::string &line)
+{
+    SCOPED_TRACE(line);
+    const std::string ops = operatorsOf(q);
+    ASSERT_EQ(q.numbers.size(), std::size_t(options.termCount()));
+    const auto drawn = [&](long long value) {
+        EXPECT_LE(magnitude(value), difficulty);
+        if (!options.withZero) {
+            EXPECT_NE(value, 0);
+        }
+    };
+    const auto division = [&](long long dividend, long long divisor) {
+        EXPECT_NE(divisor, 0);
+        EXPECT_LE(magnitude(divisor), difficulty);
+        ASSERT_EQ(dividend % divisor, 0);
+        drawn(dividend / divisor);
+    };
+    const bool plain = options.kind == DrillKind::AddSubPlain;
+    for (std::size_t i = 0; i < q.numbers.size(); ++i)
+        EXPECT_EQ(q.bracketed[i], !plain && q.numbers[i] != 0) << "number " << i;
+    if (plain) {
+        EXPECT_NE(line[0], '+');
+    }
+
+    switch (options.kind) {
+    case DrillKind::Addition:
+    case DrillKind::Subtraction: {
+        EXPECT_EQ(ops, options.kind == DrillKind::Addition ? "+" : "-");
+        drawn(q.numbers[0]);
+        drawn(q.numbers[1]);
+        const long long signs = q.numbers[0] * q.numbers[1];
+        if (options.signs == SignRule::SameOnly) {
+            EXPECT_GE(signs, 0);
+        }
+        if (options.signs == SignRule::DifferentOnly) {
+            EXPECT_LE(signs, 0);
+        }
+        break;
+    }
+    case DrillKind::AddSubBracketed:
+    case DrillKind::AddSubPlain:
+        for (long long number : q.numbers)
+            drawn(number);
+        for (const std::string &op : q.operators)
+            EXPECT_TRUE(op == "+" || op == "-");
+        break;
+    case DrillKind::Multiplication:
+        for (long long number : q.numbers)
+            drawn(number);
+        EXPECT_EQ(ops, options.termCount() == 2 ? "×" : "××");
+        break;
+    case DrillKind::Division:
+        EXPECT_EQ(ops, "÷");
+        division(q.numbers[0], q.numbers[1]);
+        break;
+    case DrillKind::MulDiv:
+        if (ops == "÷×") {
+            division(q.numbers[0], q.numbers[1]);
+            drawn(q.numbers[2]);
+        } else {
+            ASSERT_EQ(ops, "×÷");
+            division(q.numbers[0], q.numbers[2]);
+            drawn(q.numbers[1]);
+        }
+        break;
+    case DrillKind::Mixed: {
+        ASSERT_EQ(ops.size(), std::string("×").size() + 1);
+        const bool first = ops.substr(0, 2) == "×" || ops.substr(0, 2) == "÷";
+        const std::size_t at = first ? 0 : 1; // the multiplicative pair's first number
+        const std::string op = first ? ops.substr(0, 2) : ops.substr(1);
+        ASSERT_TRUE(op == "×" || op == "÷") << ops;
+        if (op == "×") {
+            drawn(q.numbers[at]);
+            drawn(q.numbers[at + 1]);
+        } else {
+            division(q.numbers[at], q.numbers[at + 1]);
+        }
+        drawn(q.numbers[first ? 2 : 0]);
+        break;
+    }
+    }
+}
+
+// Every option of every kind, the default 加法 among them.
+std::vector<DrillOptions> everyChoice()
+{
+    std::vector<DrillOptions> choices;
+    for (int kind = 0; kind < drillKindCount; ++kind)
+        for (int terms = 0; terms <= 4; ++terms)
+            for (SignRule signs : {SignRule::Both, SignRule::SameOnly, SignRule::DifferentOnly})
+                for (bool withZero : {false, true}) {
+                    const DrillOptions options{DrillKind(kind), terms, signs, withZero};
+                    // A number of terms only where it is not the kind's own.
+                    if (!checkDrillOptions(options, 1) &&
+                        (terms == 0 || terms != DrillOptions{DrillKind(kind)}.termCount()))
+                        choices.push_back(options);
+                }
+    return choices;
+}
+
+std::string describe(const DrillOptions &options)
+{
+    return "kind " + std::to_string(int(options.kind)) + ", terms " +
+           std::to_string(options.termCount()) + ", signs " + std::to_string(int(options.signs)) +
+           (options.withZero ? ", with 0" : "");
+}
+
+// The program's source, which gives up after a number of draws: a loop
+// that waits for a question it can never draw fails instead of hanging.
+class CappedSource : public UniformSource
+{
+public:
+    explicit CappedSource(std::uint64_t seed, long long draws) : m_source(seed), m_left(draws) {}
+    void reseed() override { m_source.reseed(); }
+    double draw() override
+    {
+        if (--m_left < 0)
+            throw std::runtime_error("too many draws");
+        return m_source.draw();
+    }
+
+private:
+    RandomSource m_source;
+    long long m_left;
+};
+
+std::set<std::string> questionLines(const std::string &bytes)
+{
+    const std::vector<std::string> lines = linesOf(bytes);
+    std::set<std::string> questions;
+    for (std::size_t i = DrillTexts::headerLineCount + 1; i < lines.size(); i += 8)
+        questions.insert(lines[i]);
+    return questions;
+}
+
+} // namespace
+
+TEST(DrillKinds, EveryQuestionComputesToItsAnswerLineWithinTheKindsBounds)
+{
+    const std::vector<DrillOptions> choices = everyChoice();
+    ASSERT_EQ(choices.size(), 30u); // 加法 6, 減法 6, 加減 4 and 4, 乗法 4, 除法, 乗除, 四則 2 each
+    for (const DrillOptions &options : choices)
+        for (std::int16_t difficulty : {1, 9, 32767}) {
+            SCOPED_TRACE(describe(options) + ", difficulty " + std::to_string(difficulty));
+            const std::vector<std::string> lines =
+                linesOf(drillBytes(options, 20270103 + difficulty, 3000, difficulty));
+            ASSERT_EQ(lines.size(), std::size_t(DrillTexts::headerLineCount + 8 * 3000));
+            bool zeroSeen = false;
+            for (std::size_t at = DrillTexts::headerLineCount; at < lines.size(); at += 8) {
+                const std::optional<Question> question = parse(lines[at + 1]);
+                ASSERT_TRUE(question) << lines[at + 1];
+                const std::optional<long long> value = evaluate(*question);
+                ASSERT_TRUE(value) << lines[at + 1];
+                ASSERT_EQ(lines[at], std::to_string(*value)) << lines[at + 1];
+                expectWithinTheKind(options, difficulty, *question, lines[at + 1]);
+                for (long long number : question->numbers)
+                    zeroSeen = zeroSeen || number == 0;
+                EXPECT_EQ(lines[at + 2], "cls");
+                EXPECT_EQ(lines[at + 3], "@mess");
+                int row = 1;
+                while (row <= DrillTexts::praiseRowCount &&
+                       lines[at + 4] != DrillTexts::praiseWord(row))
+                    ++row;
+                ASSERT_LE(row, DrillTexts::praiseRowCount) << "no praise word: " << lines[at + 4];
+                EXPECT_EQ(lines[at + 5], DrillTexts::krcLine(row));
+                EXPECT_EQ(lines[at + 6], "@/");
+                EXPECT_EQ(lines[at + 7], "/");
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+            if (difficulty == 9) {
+                EXPECT_EQ(zeroSeen, options.withZero);
+            }
+        }
+}
+
+TEST(DrillKinds, TheLargestNumbersGiveTrueAnswersBeyondSixteenBits)
+{
+    // Every draw the largest below 1: each number the most negative the
+    // difficulty allows, and the last praise row.
+    const auto record = [](DrillOptions options) {
+        ProblemState state;
+        state.difficulty = 32767;
+        ScriptedSource source({belowOne});
+        MemorySink sink;
+        LineWriter writer;
+        writer.start(sink);
+        DrillBody::write(options, state, source, writer, 1, false);
+        writer.finish();
+        return sink.bytes.toStdString();
+    };
+    const std::string lastRow = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(20)) +
+                                "\r\n" + std::string(DrillTexts::krcLine(20)) + "\r\n@/\r\n/\r\n";
+    EXPECT_EQ(record({DrillKind::Multiplication, 3}),
+              "-35181150961663\r\n(-32767)\x81\x7e(-32767)\x81\x7e(-32767) = \r\n" + lastRow);
+    EXPECT_EQ(record({DrillKind::Division}),
+              "-32767\r\n(+1073676289)\x81\x80(-32767) = \r\n" + lastRow);
+    EXPECT_EQ(record({DrillKind::AddSubPlain, 4}),
+              "-131068\r\n-32767-32767-32767-32767 = \r\n" + lastRow);
+    EXPECT_EQ(record({DrillKind::AddSubBracketed, 4}),
+              "65534\r\n(-32767)-(-32767)-(-32767)-(-32767) = \r\n" + lastRow);
+}
+
+TEST(DrillKinds, EachDrawsExactlyTheDifferentQuestionsItCounts)
+{
+    // At difficulty 2 every question of a kind can be drawn: asking for as
+    // many different ones as distinctCount() says gives that many different
+    // lines, and a long run without the option draws none beyond them.
+    for (const DrillOptions &options : everyChoice()) {
+        SCOPED_TRACE(describe(options));
+        const std::int64_t count = DrillBody::distinctCount(options, 2);
+        ASSERT_GT(count, 0);
+        ASSERT_LE(count, 32767);
+        ProblemState state;
+        state.difficulty = 2;
+        CappedSource capped(7, 100'000'000);
+        UniformSource &source = capped; // through the interface
+        MemorySink sink;
+        LineWriter writer;
+        writer.start(sink);
+        DrillBody::writeHeader(options.kind, writer);
+        try {
+            DrillBody::write(options, state, source, writer, int(count), true);
+        } catch (const std::runtime_error &) {
+            ADD_FAILURE() << "fewer than " << count << " different questions";
+            continue;
+        }
+        writer.finish();
+        const std::set<std::string> all = questionLines(sink.bytes.toStdString());
+        EXPECT_EQ(std::int64_t(all.size()), count);
+
+        const std::set<std::string> drawn = questionLines(drillBytes(options, 8, 30000, 2));
+        for (const std::string &line : drawn)
+            EXPECT_TRUE(all.count(line)) << "not counted: " << line;
+    }
+}
+
+TEST(DrillKinds, DistinctCountsAtTheLargestDifficulty)
+{
+    const auto count = [](DrillOptions options) {
+        return DrillBody::distinctCount(options, 32767);
+    };
+    const std::int64_t n = 2 * 32767;
+    EXPECT_EQ(count({}), n * n); // the default, as the run has always counted it
+    EXPECT_EQ(count({DrillKind::Subtraction, 0, SignRule::SameOnly}), 2 * 32767LL * 32767);
+    EXPECT_EQ(count({DrillKind::Division, 0, SignRule::Both, true}), n * (n + 1));
+    EXPECT_EQ(count({DrillKind::Multiplication, 3}), n * n * n);
+    // 4 terms of 65535 values and 8 operators pass 64 bits: the count stops there.
+    EXPECT_EQ(count({DrillKind::AddSubBracketed, 4, SignRule::Both, true}), INT64_MAX);
+    EXPECT_EQ(DrillBody::distinctCount({DrillKind::Mixed}, 0), 0);
+}
+
+TEST(DrillKinds, TheDefaultOptionsMakeTheProgramsAdditionDrill)
+{
+    QFile golden(TKM_TEST_DATA "/seed42-count5-difficulty9.tkm");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray::fromStdString(drillBytes({}, 42, 5, 9)), golden.readAll());
+    // Options that say what the default does are the default.
+    EXPECT_TRUE((DrillOptions{DrillKind::Addition, 2}).isDefault());
+    EXPECT_FALSE((DrillOptions{DrillKind::Addition, 0, SignRule::Both, true}).isDefault());
+}
+
+TEST(DrillKinds, GoldenFiles)
+{
+    // clang-format off
+    const struct {
+        const char *file;
+        DrillOptions options;
+        std::uint64_t seed;
+        int count;
+        std::int16_t difficulty;
+    } cases[] = {
+        {"add-same-zero-seed3-count8-difficulty9.tkm", {DrillKind::Addition, 0, SignRule::SameOnly, true}, 3, 8, 9},
+        {"add-different-seed4-count8-difficulty20.tkm", {DrillKind::Addition, 0, SignRule::DifferentOnly}, 4, 8, 20},
+        {"sub-seed1-count8-difficulty9.tkm", {DrillKind::Subtraction}, 1, 8, 9},
+        {"sub-different-zero-seed2-count8-difficulty9.tkm", {DrillKind::Subtraction, 0, SignRule::DifferentOnly, true}, 2, 8, 9},
+        {"addsub-seed1-count8-difficulty9.tkm", {DrillKind::AddSubBracketed}, 1, 8, 9},
+        {"addsub-4terms-zero-seed2-count8-difficulty12.tkm", {DrillKind::AddSubBracketed, 4, SignRule::Both, true}, 2, 8, 12},
+        {"plain-seed1-count8-difficulty9.tkm", {DrillKind::AddSubPlain}, 1, 8, 9},
+        {"plain-4terms-zero-seed2-count8-difficulty9.tkm", {DrillKind::AddSubPlain, 4, SignRule::Both, true}, 2, 8, 9},
+        {"mul-seed1-count8-difficulty9.tkm", {DrillKind::Multiplication}, 1, 8, 9},
+        {"mul-3factors-zero-seed2-count8-difficulty9.tkm", {DrillKind::Multiplication, 3, SignRule::Both, true}, 2, 8, 9},
+        {"div-seed1-count8-difficulty9.tkm", {DrillKind::Division}, 1, 8, 9},
+        {"div-zero-seed2-count8-difficulty100.tkm", {DrillKind::Division, 0, SignRule::Both, true}, 2, 8, 100},
+        {"muldiv-seed1-count8-difficulty9.tkm", {DrillKind::MulDiv}, 1, 8, 9},
+        {"mixed-seed1-count8-difficulty9.tkm", {DrillKind::Mixed}, 1, 8, 9},
+        {"mixed-zero-seed2-count8-difficulty9.tkm", {DrillKind::Mixed, 0, SignRule::Both, true}, 2, 8, 9},
+    };
+    // clang-format on
+    const bool update = qEnvironmentVariableIsSet("TKM_UPDATE_GOLDEN");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray made =
+            QByteArray::fromStdString(drillBytes(c.options, c.seed, c.count, c.difficulty));
+        QFile golden(QStringLiteral(TKM_TEST_DATA "/kinds/") + QLatin1StringView(c.file));
+        if (update) {
+            ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+            golden.write(made);
+            continue;
+        }
+        ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+        EXPECT_EQ(made, golden.readAll());
+    }
+}
+
+TEST(KindTexts, EveryHeaderHasTheStructureOfTheAdditionOne)
+{
+    // The lines that are not the kind's own texts are 加法's, byte for byte;
+    // each kind's title is its own.
+    const int shared[] = {1, 3, 7, 12, 13, 14, 15, 17, 19, 20};
+    std::set<std::string_view> titles;
+    for (int kind = 0; kind < drillKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        for (int line : shared)
+            EXPECT_EQ(KindTexts::headerLine(DrillKind(kind), line), DrillTexts::headerLine(line));
+        for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
+            EXPECT_FALSE(KindTexts::headerLine(DrillKind(kind), line).empty());
+        titles.insert(KindTexts::headerLine(DrillKind(kind), 2));
+        const std::string_view example1 = KindTexts::headerLine(DrillKind(kind), 4);
+        const std::string_view example2 = KindTexts::headerLine(DrillKind(kind), 8);
+        EXPECT_EQ(example1.substr(0, 12), DrillTexts::headerLine(4).substr(0, 12)); // ＜例題１＞　
+        EXPECT_EQ(example2.substr(0, 12), DrillTexts::headerLine(8).substr(0, 12)); // ＜例題２＞　
+    }
+    EXPECT_EQ(titles.size(), std::size_t(drillKindCount));
+}
+
+TEST(KindTexts, UnicodeAndCodePage932FormsAgree)
+{
+    // As for 加法's texts: only where this Qt has a converter.
+    QStringEncoder toCp932("windows-31j");
+    if (!toCp932.isValid())
+        GTEST_SKIP() << "this Qt has no code page 932 converter";
+    for (int kind = 0; kind < drillKindCount; ++kind)
+        for (int line = 1; line <= DrillTexts::headerLineCount; ++line) {
+            const std::string_view bytes = KindTexts::headerLine(DrillKind(kind), line);
+            const QByteArray encoded = toCp932.encode(KindTexts::headerText(DrillKind(kind), line));
+            EXPECT_EQ(encoded.toHex(' '),
+                      QByteArray(bytes.data(), qsizetype(bytes.size())).toHex(' '))
+                << "kind " << kind << ", line " << line;
+        }
+    EXPECT_FALSE(toCp932.hasError());
+    // The operators of the questions are these characters' codes.
+    EXPECT_EQ(toCp932.encode(u"×÷"), QByteArray("\x81\x7e\x81\x80"));
+}
+
+TEST(DrillOptions, CheckedPackedAndUnpacked)
+{
+    // clang-format off
+    const struct {
+        DrillOptions options;
+        std::int16_t difficulty;
+        std::optional<DrillOptionsProblem> problem;
+    } cases[] = {
+        {{}, -5, std::nullopt}, // the default takes every difficulty
+        {{DrillKind::Addition, 0, SignRule::Both, true}, 0, DrillOptionsProblem::DifficultyBelowOne},
+        {{DrillKind::Subtraction, 0, SignRule::DifferentOnly}, 1, std::nullopt},
+        {{DrillKind::Subtraction, 3}, 9, DrillOptionsProblem::TermsNotForKind},
+        {{DrillKind::Division, 2}, 9, std::nullopt},
+        {{DrillKind::AddSubPlain, 4}, 9, std::nullopt},
+        {{DrillKind::AddSubPlain, 2}, 9, DrillOptionsProblem::TermsOutOfRange},
+        {{DrillKind::AddSubBracketed, 5}, 9, DrillOptionsProblem::TermsOutOfRange},
+        {{DrillKind::Multiplication, 3}, 9, std::nullopt},
+        {{DrillKind::Multiplication, 4}, 9, DrillOptionsProblem::TermsOutOfRange},
+        {{DrillKind::Multiplication, 0, SignRule::SameOnly}, 9, DrillOptionsProblem::SignsNotForKind},
+        {{DrillKind::Mixed, 0, SignRule::Both, true}, 32767, std::nullopt},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(describe(c.options));
+        EXPECT_EQ(checkDrillOptions(c.options, c.difficulty), c.problem);
+        const auto unpacked = DrillOptions::fromPacked(int(c.options.kind), c.options.packed());
+        if (c.problem == std::nullopt || c.problem == DrillOptionsProblem::DifficultyBelowOne)
+            EXPECT_EQ(unpacked, c.options);
+        else
+            EXPECT_EQ(unpacked, std::nullopt);
+    }
+    EXPECT_EQ(DrillOptions{}.packed(), 0);
+    EXPECT_EQ(DrillOptions::fromPacked(drillKindCount, 0), std::nullopt);
+    EXPECT_EQ(DrillOptions::fromPacked(0, 3 << 3), std::nullopt); // no fourth sign rule
+    EXPECT_EQ(DrillOptions::fromPacked(0, 1 << 6), std::nullopt); // bits for options to come
+}
