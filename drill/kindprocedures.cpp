@@ -4,6 +4,7 @@
 #include "kindprocedures.h"
 
 #include "drilltexts.h"
+#include "integertext.h"
 #include "linewriter.h"
 #include "messageblocks.h"
 #include "randomsource.h"
@@ -12,27 +13,44 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-// The operators as the question line writes them.
-std::string_view operatorText(char operation)
+bool multiplicative(char operation)
 {
-    switch (operation) {
-    case '*':
-        return "\x81\x7e"; // ×
-    case '/':
-        return "\x81\x80"; // ÷
-    case '-':
-        return "-";
-    default:
-        return "+";
-    }
+    return operation == '*' || operation == '/';
 }
 
-char *digits(char *out, std::int64_t magnitude)
+// The operators as the question line writes them.
+char *operatorText(char *out, char operation)
 {
-    return std::to_chars(out, out + 20, magnitude).ptr;
+    if (!multiplicative(operation)) {
+        *out = operation;
+        return out + 1;
+    }
+    out[0] = '\x81';
+    out[1] = operation == '*' ? '\x7e' : '\x80'; // × and ÷
+    return out + 2;
+}
+
+// The text of a number, "+5" where `plus` is '+', " 5" where it is ' ', and
+// "5" where it is 0; "-5" for -5.  Numbers of up to seven digits, all but
+// the largest dividends, are made as an IntegerText and copied as one word,
+// which `out` has room for.
+char *numberText(char *out, std::int64_t number, char plus)
+{
+    if (number >= -IntegerText::largest && number <= IntegerText::largest) {
+        IntegerText text =
+            plus == 0 ? IntegerText::plain(int(number)) : IntegerText::leadingSpace(int(number));
+        if (number >= 0 && plus != 0)
+            text = text.withFirst(plus);
+        std::memcpy(out, text.data(), IntegerText::capacity);
+        return out + text.size();
+    }
+    if (number >= 0 && plus != 0)
+        *out++ = plus;
+    return std::to_chars(out, out + 20, number).ptr;
 }
 
 // (+5), (-2); a 0 without brackets, as it is written beside signed numbers.
@@ -42,9 +60,8 @@ char *bracketed(char *out, std::int64_t number)
         *out = '0';
         return out + 1;
     }
-    *out++ = '(';
-    *out++ = number > 0 ? '+' : '-';
-    out = digits(out, number > 0 ? number : -number);
+    *out = '(';
+    out = numberText(out + 1, number, '+');
     *out = ')';
     return out + 1;
 }
@@ -53,30 +70,24 @@ char *bracketed(char *out, std::int64_t number)
 // as the operators between them.
 char *plainTerm(char *out, std::int64_t number, bool first)
 {
-    if (number < 0)
-        *out++ = '-';
-    else if (!first)
-        *out++ = '+';
-    return digits(out, number < 0 ? -number : number);
+    return numberText(out, number, first ? 0 : '+');
 }
 
-std::int64_t apply(std::int64_t left, char operation, std::int64_t right)
+// The signs of the numbers and the operators are drawn, so that a branch on
+// them would go the wrong way every other time: these two are worked out
+// with bits instead.
+
+// -number when `negative`, else number.
+std::int64_t negated(std::int64_t number, bool negative)
 {
-    switch (operation) {
-    case '*':
-        return left * right;
-    case '/':
-        return left / right; // exact: every dividend is a multiple of its divisor
-    case '-':
-        return left - right;
-    default:
-        return left + right;
-    }
+    const std::int64_t mask = -std::int64_t(negative);
+    return (number ^ mask) - mask;
 }
 
-bool multiplicative(char operation)
+// 0, 1, 2, 3 … as +1, -1, +2, -2 …
+std::int64_t withSign(int drawn)
 {
-    return operation == '*' || operation == '/';
+    return negated(drawn / 2 + 1, (drawn & 1) != 0);
 }
 
 } // namespace
@@ -101,15 +112,12 @@ template <typename Source> inline std::int64_t KindProcedures<Source>::signedNum
     if (!m_options.withZero)
         return nonZeroNumber();
     const int drawn = pick(2 * m_bound + 1);
-    if (drawn == 2 * m_bound)
-        return 0;
-    return (drawn & 1) != 0 ? -(drawn / 2 + 1) : drawn / 2 + 1;
+    return drawn == 2 * m_bound ? 0 : withSign(drawn);
 }
 
 template <typename Source> inline std::int64_t KindProcedures<Source>::nonZeroNumber()
 {
-    const int drawn = pick(2 * m_bound);
-    return (drawn & 1) != 0 ? -(drawn / 2 + 1) : drawn / 2 + 1;
+    return withSign(pick(2 * m_bound));
 }
 
 // 1 to bound, and 0 with the option.
@@ -120,7 +128,7 @@ template <typename Source> inline std::int64_t KindProcedures<Source>::magnitude
 
 template <typename Source> inline char KindProcedures<Source>::plusOrMinus()
 {
-    return pick(2) == 0 ? '+' : '-';
+    return "+-"[pick(2)];
 }
 
 // A drawn number, within 16 bits, into the problem's key.
@@ -168,18 +176,18 @@ template <typename Source> void KindProcedures<Source>::draw()
     const KindProblem &p = m_problem;
     std::int64_t total = 0;
     std::int64_t term = p.numbers[0];
-    char termSign = '+';
     for (int i = 1; i < p.count; ++i) {
         const char operation = p.operators[std::size_t(i - 1)];
+        const std::int64_t number = p.numbers[std::size_t(i)];
         if (multiplicative(operation)) {
-            term = apply(term, operation, p.numbers[std::size_t(i)]);
-            continue;
+            // exact: every dividend is a multiple of its divisor
+            term = operation == '*' ? term * number : term / number;
+        } else {
+            total += term;
+            term = negated(number, operation == '-');
         }
-        total = apply(total, termSign, term);
-        termSign = operation;
-        term = p.numbers[std::size_t(i)];
     }
-    m_problem.answer = apply(total, termSign, term);
+    m_problem.answer = total + term;
 }
 
 // 加法 with options and 減法: two terms under the sign rule.
@@ -300,11 +308,11 @@ template <typename Source> void KindProcedures<Source>::drawMixed()
 template <typename Source> void KindProcedures<Source>::write()
 {
     const KindProblem &p = m_problem;
-    char answer[24];
-    const char *answerEnd = std::to_chars(answer, answer + sizeof answer, p.answer).ptr;
+    char answer[32];
+    const char *answerEnd = numberText(answer, p.answer, 0);
     m_writer.writeLine(std::string_view(answer, std::size_t(answerEnd - answer)));
 
-    char question[128];
+    char question[160]; // four numbers of at most 22 bytes each, and room for a word after them
     char *out = question;
     const bool plain = m_options.kind == DrillKind::AddSubPlain;
     for (int i = 0; i < p.count; ++i) {
@@ -313,10 +321,8 @@ template <typename Source> void KindProcedures<Source>::write()
             out = plainTerm(out, number, i == 0);
             continue;
         }
-        if (i > 0) {
-            const std::string_view operation = operatorText(p.operators[std::size_t(i - 1)]);
-            out = std::copy(operation.begin(), operation.end(), out);
-        }
+        if (i > 0)
+            out = operatorText(out, p.operators[std::size_t(i - 1)]);
         out = bracketed(out, number);
     }
     out = std::copy_n(" = ", 3, out);
