@@ -7,6 +7,7 @@
 // number of different questions, and golden files of a few seeds.
 
 #include "drillbody.h"
+#include "drillfilereader.h"
 #include "drillkind.h"
 #include "drilltexts.h"
 #include "kindtexts.h"
@@ -15,6 +16,7 @@
 #include "randomsource.h"
 
 #include "memorysink.h"
+#include "qtprinters.h"
 #include "scriptedsource.h"
 
 #include <gtest/gtest.h>
@@ -563,4 +565,89 @@ TEST(DrillOptions, CheckedPackedAndUnpacked)
     EXPECT_EQ(DrillOptions::fromPacked(drillKindCount, 0), std::nullopt);
     EXPECT_EQ(DrillOptions::fromPacked(0, 3 << 3), std::nullopt); // no fourth sign rule
     EXPECT_EQ(DrillOptions::fromPacked(0, 1 << 6), std::nullopt); // bits for options to come
+}
+
+namespace {
+
+QString refusalOf(const std::string &bytes)
+{
+    const DrillFileReader::Result result =
+        DrillFileReader::read(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    const auto *refusal = std::get_if<DrillFileReader::Refusal>(&result);
+    return refusal ? refusal->message() : QString();
+}
+
+// The bytes with line `number` (1-based) replaced.
+std::string withLine(const std::string &bytes, int number, const std::string &text)
+{
+    std::vector<std::string> lines = linesOf(bytes);
+    lines.at(std::size_t(number - 1)) = text;
+    std::string joined;
+    for (const std::string &line : lines)
+        joined += line + "\r\n";
+    return joined;
+}
+
+} // namespace
+
+TEST(DrillKindsReadBack, EveryKindAndOptionIsReadWithItsAnswers)
+{
+    for (const DrillOptions &options : everyChoice())
+        for (std::int16_t difficulty : {9, 32767}) {
+            SCOPED_TRACE(describe(options) + ", difficulty " + std::to_string(difficulty));
+            const std::string bytes = drillBytes(options, 99, 500, difficulty);
+            const DrillFileReader::Result result =
+                DrillFileReader::read(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+            ASSERT_EQ(refusalOf(bytes), QString());
+            const DrillContent &content = std::get<DrillContent>(result);
+            EXPECT_EQ(content.kind, options.kind);
+            EXPECT_EQ(content.title.toStdU16String(), KindTexts::headerText(options.kind, 2));
+            ASSERT_EQ(content.problems.size(), 500);
+            const std::vector<std::string> lines = linesOf(bytes);
+            for (qsizetype i = 0; i < content.problems.size(); ++i) {
+                const std::size_t at = std::size_t(DrillTexts::headerLineCount + 8 * i);
+                const DrillProblem &problem = content.problems[i];
+                ASSERT_EQ(std::to_string(problem.answer), lines[at]);
+                QString question = QString::fromLatin1(lines[at + 1]);
+                question.replace(u"\u0081~"_qs, u"×"_qs).replace(u"\u0081\u0080"_qs, u"÷"_qs);
+                EXPECT_EQ(problem.question, question);
+                EXPECT_EQ(DrillTexts::praiseWord(problem.praiseRow), lines[at + 4]);
+            }
+        }
+}
+
+TEST(DrillKindsReadBack, AnythingElseIsRefusedWithItsLine)
+{
+    const std::string division = drillBytes({DrillKind::Division}, 5, 3, 9);
+    const std::string mulDiv = drillBytes({DrillKind::MulDiv}, 5, 3, 9);
+    const std::string plain = drillBytes({DrillKind::AddSubPlain}, 5, 3, 9);
+    const std::string subtraction = drillBytes({DrillKind::Subtraction}, 5, 3, 9);
+    // clang-format off
+    const struct {
+        std::string bytes;
+        const char *refusal;
+    } cases[] = {
+        // Record 1 is lines 21 to 28: the answer at 21, the question at 22.
+        {withLine(division, 22, "(+7)\x81\x80(+2) = "), "22 行目: 問題の行（「(+15)÷(-5) = 」の形）が必要です。"},
+        {withLine(division, 22, "(+7)\x81\x80" "0 = "), "22 行目: 問題の行（「(+15)÷(-5) = 」の形）が必要です。"},
+        {withLine(division, 22, "(+98304)\x81\x80(+3) = "), "22 行目: 問題の行（「(+15)÷(-5) = 」の形）が必要です。"},
+        {withLine(withLine(division, 21, "3"), 22, "(+6)\x81\x80(+3) = "), "21 行目: (+6)÷(+3) の答え「2」が必要です。"},
+        {withLine(division, 22, "(+6)+(+3) = "), "22 行目: 問題の行（「(+15)÷(-5) = 」の形）が必要です。"},
+        {withLine(mulDiv, 22, "(+3)\x81\x7e(+4)\x81\x80(+6) = "), "22 行目: 問題の行（「(-12)÷(+3)×(-2) = 」の形）が必要です。"},
+        {withLine(mulDiv, 22, "(+6)\x81\x80(+3)\x81\x80(+1) = "), "22 行目: 問題の行（「(-12)÷(+3)×(-2) = 」の形）が必要です。"},
+        {withLine(plain, 22, "+3+5-2 = "), "22 行目: 問題の行（「-3+5-2 = 」の形）が必要です。"},
+        {withLine(plain, 22, "(+3)+5-2 = "), "22 行目: 問題の行（「-3+5-2 = 」の形）が必要です。"},
+        {withLine(plain, 22, "3+5-2-1+1 = "), "22 行目: 問題の行（「-3+5-2 = 」の形）が必要です。"},
+        {withLine(subtraction, 22, "(+0)-(+3) = "), "22 行目: 問題の行（「(+3)-(-5) = 」の形）が必要です。"},
+        {withLine(subtraction, 22, "(+32768)-(+3) = "), "22 行目: 問題の行（「(+3)-(-5) = 」の形）が必要です。"},
+        {withLine(subtraction, 22, "(+3)+(+3) = "), "22 行目: 問題の行（「(+3)-(-5) = 」の形）が必要です。"},
+        // A header block is one kind's whole: 減法's title with 加法's examples.
+        {withLine(subtraction, 4, std::string(DrillTexts::headerLine(4))),
+         "4 行目: ヘッダーの 4 行目「＜例題１＞　正の数をひく」が必要です。"},
+    };
+    // clang-format on
+    for (const auto &c : cases)
+        EXPECT_EQ(refusalOf(c.bytes), QString::fromUtf8(c.refusal));
+    // The answer of 乗法 may pass 32 bits; it is read as written.
+    EXPECT_EQ(refusalOf(drillBytes({DrillKind::Multiplication, 3}, 5, 300, 32767)), QString());
 }
