@@ -105,6 +105,9 @@ private slots:
     void problemsAndAnswersApartInOneRun();
     void aClassSetIsMadeAgainFromItsSeed();
     void theCodeOnTheSheetMakesTheDrillAgain();
+    void aPinnedSetAndTheCodeOnEachOfItsSheets();
+    void aSheetIsOfItsOwnDrillWhileOthersRewriteTheFile();
+    void aSetThatCannotBeMadeWholeWritesNothing();
     void twoFilesThatAreOneAreRefused_data();
     void twoFilesThatAreOneAreRefused();
     void theLayoutReachesThePdf();
@@ -274,9 +277,10 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
             << u"tkmmaker-cli: --versions には 1 から 999 までの数を指定してください。"_s;
     // A code as printed, but mistyped, or with what it already holds.
     QTest::newRow("a mistyped code")
-        << QStringList{u"--code"_s, u"4005-004G-1AX"_s, u"drill"_s} << 2
-        << u"tkmmaker-cli: 再作成コード「4005-004G-1AX」が正しくありません。用紙に印刷された"
-           u"とおりに入力してください。"_s;
+        << QStringList{u"--code"_s, u"8000-0180-091A-3"_s, u"drill"_s} << 2
+        << u"tkmmaker-cli: 再作成コード「8000-0180-091A-3」は使えません。再作成コードの文字が "
+           u"1 つ足りないか、1 つ多いようです（13 文字あります）。用紙に印刷されたとおりに"
+           u"入力してください。"_s;
     QTest::newRow("a code with a seed")
         << QStringList{u"--seed"_s, u"1"_s, u"--code"_s, u"4005-004G-1AR"_s, u"drill"_s} << 2
         << u"tkmmaker-cli: --code と一緒に --seed、--distinct、--versions は指定できません"
@@ -431,8 +435,9 @@ void TestCli::pdfFromAnExistingDrillIsTheSameSheet()
     const QString fromText = PdfTools::text(u"from.pdf"_s);
     QVERIFY(fromText.contains(u"(+7)+(+2) ="_s));
     QString runText = PdfTools::text(u"run/run.pdf"_s);
-    QVERIFY(runText.contains(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text()));
-    runText.remove(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text());
+    QVERIFY(runText.contains(u"再作成コード "_s +
+                             QString::fromStdString(RemakeCode{5, 9, false, 42}.text())));
+    runText.remove(u"再作成コード "_s + QString::fromStdString(RemakeCode{5, 9, false, 42}.text()));
     QCOMPARE(fromText.simplified(), runText.simplified());
 }
 
@@ -604,7 +609,7 @@ void TestCli::aClassSetIsMadeAgainFromItsSeed()
 void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
 {
     // The golden drill's code, as its sheet prints it.
-    const QString code = RemakeCode{5, 9, false, 42}.text();
+    const QString code = QString::fromStdString(RemakeCode{5, 9, false, 42}.text());
     QCOMPARE(cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"sheet.pdf"_s, u"first"_s, u"5"_s, u"9"_s})
                  .exitCode,
              0);
@@ -624,10 +629,88 @@ void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
     const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
     const QString clockCode = printed.match(PdfTools::text(u"clock.pdf"_s)).captured(1);
-    QVERIFY(RemakeCode::fromText(clockCode));
-    QVERIFY(RemakeCode::fromText(clockCode)->distinctPairs);
+    QVERIFY(RemakeCode::fromText(clockCode.toStdU16String()));
+    QVERIFY(RemakeCode::fromText(clockCode.toStdU16String())->distinctPairs);
     QCOMPARE(cli({u"--code"_s, clockCode, u"clock2"_s}).exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"clock2.tkm"_s), TempWorkDir::read(u"clock.tkm"_s));
+}
+
+void TestCli::aPinnedSetAndTheCodeOnEachOfItsSheets()
+{
+    // Pinned: a set made from a seed is the same set, with the same codes on
+    // its sheets, in every later version.
+    const QStringList names = {u"quiz-1.tkm"_s, u"quiz-2.tkm"_s, u"quiz-3.tkm"_s};
+    const quint64 seeds[] = {0x63033b0ca389c35aull, 0xc097314d939736f8ull, 0x3b92d3f0106bc147ull};
+    const Result made = cli({u"--versions"_s, u"3"_s, u"--seed"_s, u"5"_s, u"--pdf"_s, u"set.pdf"_s,
+                             u"quiz"_s, u"20"_s, u"9"_s});
+    QCOMPARE(made.err, QString());
+    QCOMPARE(made.exitCode, 0);
+    QCOMPARE(TempWorkDir::entries(), names + QStringList{u"set.pdf"_s});
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
+    for (int version = 1; version <= 3; ++version) {
+        // The sheet of each drill, and its key, carry the code of that drill.
+        for (int page : {2 * version - 1, 2 * version}) {
+            const QString text = PdfTools::text(u"set.pdf"_s, page, page);
+            QVERIFY2(text.simplified().contains(names[version - 1]), qPrintable(text));
+            const QString code = printed.match(text).captured(1);
+            QCOMPARE(code,
+                     QString::fromStdString(RemakeCode{20, 9, false, seeds[version - 1]}.text()));
+            const QString again = u"again-%1-%2"_s.arg(version).arg(page);
+            const Result remade = cli({u"--code"_s, code, again});
+            QCOMPARE(remade.exitCode, 0);
+            QCOMPARE(TempWorkDir::read(again + u".tkm"_s), TempWorkDir::read(names[version - 1]));
+        }
+    }
+}
+
+void TestCli::aSheetIsOfItsOwnDrillWhileOthersRewriteTheFile()
+{
+    if (!pdfToolsRun)
+        QSKIP("poppler-utils, which reads the PDF back, does not run here");
+    // Eight runs write x.tkm at once, each of its own seed and with its own
+    // sheet: whichever drill the file holds at the end, each sheet is of the
+    // drill that its own run made.
+    constexpr int runs = 8;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int seed = 1; seed <= runs; ++seed) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(TKM_CLI_PATH),
+                                {u"--seed"_s, QString::number(seed), u"--problems-pdf"_s,
+                                 u"sheet-%1.pdf"_s.arg(seed), u"x"_s, u"300"_s, u"9"_s});
+    }
+    for (const auto &process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+    for (int seed = 1; seed <= runs; ++seed) {
+        const QString own = u"own-%1"_s.arg(seed);
+        QCOMPARE(cli({u"--seed"_s, QString::number(seed), own, u"300"_s, u"9"_s}).exitCode, 0);
+        QStringList wanted;
+        for (const QByteArray &question : questions(TempWorkDir::read(own + u".tkm"_s)))
+            wanted << QString::fromLatin1(question).trimmed();
+        QCOMPARE(PdfTools::questions(PdfTools::text(u"sheet-%1.pdf"_s.arg(seed))).values(), wanted);
+    }
+}
+
+void TestCli::aSetThatCannotBeMadeWholeWritesNothing()
+{
+    // quiz-2.tkm is a folder: the set is refused before its first drill,
+    // and the old drills and sheet stay as they were.
+    QVERIFY(TempWorkDir::write(u"quiz-3.tkm"_s, "the old third drill"));
+    QVERIFY(TempWorkDir::write(u"set.pdf"_s, "the old set's sheets"));
+    QVERIFY(QDir().mkdir(u"quiz-2.tkm"_s));
+    const Result refused =
+        cli({u"--versions"_s, u"3"_s, u"--pdf"_s, u"set.pdf"_s, u"quiz"_s, u"20"_s, u"9"_s});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(refused.err, u"quiz-2.tkm を作成できません。\n"
+                          u"同じ名前のフォルダがあります。\n"
+                          u"ファイルは作成していません。\n"_s);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-2.tkm"_s, u"quiz-3.tkm"_s, u"set.pdf"_s}));
+    QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
+    QCOMPARE(TempWorkDir::read(u"set.pdf"_s), "the old set's sheets");
 }
 
 void TestCli::twoFilesThatAreOneAreRefused_data()

@@ -12,7 +12,6 @@
 #include "windowdialogs.h"
 #include "worksheet.h"
 
-#include "fakewindow.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
@@ -63,8 +62,12 @@ public:
         int stopAt = -1; // the progress's stop is pressed before this page
         QList<int> progress;
 
-        int versions = 0;
+        // What the class set's and the code's dialogs are given (none: they
+        // are cancelled); the reasons that they showed for a refused text,
+        // after which they are cancelled.
+        std::optional<QString> versions;
         std::optional<std::pair<QString, QString>> code;
+        QStringList dialogReasons;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -113,13 +116,29 @@ public:
     {
         return std::make_unique<ScriptedProgress>(m_script);
     }
-    int chooseVersions(QWidget *) override { return m_script.versions; }
-    std::optional<std::pair<QString, QString>> chooseCode(QWidget *, const QString &) override
+    std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
     {
-        return m_script.code;
+        if (!m_script.versions || checked(refusal, *m_script.versions))
+            return m_script.versions;
+        return std::nullopt;
+    }
+    std::optional<std::pair<QString, QString>> chooseCode(QWidget *,
+                                                          const Refusal &refusal) override
+    {
+        if (!m_script.code || checked(refusal, m_script.code->first))
+            return m_script.code;
+        return std::nullopt;
     }
 
 private:
+    bool checked(const Refusal &refusal, const QString &typed)
+    {
+        const QString why = refusal(typed);
+        if (!why.isEmpty())
+            m_script.dialogReasons << why;
+        return why.isEmpty();
+    }
+
     class ScriptedProgress : public Progress
     {
     public:
@@ -170,6 +189,8 @@ private slots:
     void printGivesTheWorksheetOfTheLastDrillMade();
     void aMistypedCodeMakesNothing();
     void aClassSetFromTheMenu();
+    void aCodeAsksBeforeReplacingAnotherDrill();
+    void aClassSetThatCannotBeMadeWholeWritesNothing();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -331,7 +352,7 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
     QCOMPARE(drill.code->count, 7);
     QCOMPARE(drill.code->difficulty, 9);
     QVERIFY(drill.code->distinctPairs);
-    m_script.code = std::pair{drill.code->text(), u"again"_s};
+    m_script.code = std::pair{QString::fromStdString(drill.code->text()), u"again"_s};
     action("actionRemake")->trigger();
     QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
     QCOMPARE(TempWorkDir::read(u"again.tkm"_s), file);
@@ -346,12 +367,15 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
 
 void TestForm1Menus::aMistypedCodeMakesNothing()
 {
-    m_script.code = std::pair{u"400M-004G-1AX"_s, u"again"_s};
+    // The dialog shows the code and the whole reason, and stays open.
+    m_script.code = std::pair{u"8000-0180-091A-3"_s, u"again"_s};
     action("actionRemake")->trigger();
-    QCOMPARE(m_form->statusTexts(),
-             QStringList({u"再作成コード「400M-004G-1AX」が正しくありません。"_s,
-                          u"用紙に印刷されたとおりに入力してください。"_s,
-                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(
+        m_script.dialogReasons,
+        QStringList({u"再作成コード「8000-0180-091A-3」は使えません。\n"
+                     u"再作成コードの文字が 1 つ足りないか、1 つ多いようです（13 文字あります）。\n"
+                     u"用紙に印刷されたとおりに入力してください。"_s}));
+    QCOMPARE(m_form->statusTexts(), QStringList());
     m_script.code.reset(); // cancelled
     action("actionRemake")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
@@ -359,11 +383,11 @@ void TestForm1Menus::aMistypedCodeMakesNothing()
 
 void TestForm1Menus::aClassSetFromTheMenu()
 {
-    m_script.versions = 0; // cancelled
+    m_script.versions.reset(); // cancelled
     action("actionClassSet")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
 
-    m_script.versions = 3;
+    m_script.versions = u"３"_s; // as the main boxes, in full-width digits too
     m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
     m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
     m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
@@ -386,13 +410,60 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
         QCOMPARE(set[version - 1].version, version);
         QCOMPARE(set[version - 1].versions, 3);
-        FakeWindow window(u"check"_s, u"20"_s, u"9"_s);
+        RunInput window(u"check"_s, u"20"_s, u"9"_s);
         RandomSource source(set[version - 1].code->seed);
-        GenerationRun again(window, source);
-        QVERIFY(again.run().created());
+        GenerationRun again(source);
+        QVERIFY(again.run(window).created());
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }
+}
+
+void TestForm1Menus::aCodeAsksBeforeReplacingAnotherDrill()
+{
+    // 開始 replaces its file without a word, as it always has.
+    run(u"again"_s, u"5"_s, u"9"_s);
+    run(u"again"_s, u"6"_s, u"9"_s);
+    QCOMPARE(m_script.questions, QStringList());
+    const QByteArray other = TempWorkDir::read(u"again.tkm"_s);
+
+    // A code's drill over a file that holds another one: asked first.
+    const RemakeCode code{7, 9, false, 42};
+    m_script.code = std::pair{QString::fromStdString(code.text()), u"again"_s};
+    m_script.confirms = false;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions,
+             QStringList{u"again.tkm はすでにあり、このコードのドリルではありません。\n"
+                         u"置き換えますか。"_s});
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), other);
+
+    m_script.confirms = true;
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+    QVERIFY(TempWorkDir::read(u"again.tkm"_s) != other);
+
+    // Over the file of its own drill, it asks nothing.
+    m_script.questions.clear();
+    action("actionRemake")->trigger();
+    QCOMPARE(m_script.questions, QStringList());
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+}
+
+void TestForm1Menus::aClassSetThatCannotBeMadeWholeWritesNothing()
+{
+    QVERIFY(TempWorkDir::write(u"quiz-3.tkm"_s, "the old third drill"));
+    QVERIFY(QDir().mkdir(u"quiz-2.tkm"_s));
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"3"_s;
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"quiz-2.tkm を作成できません。"_s, u"同じ名前のフォルダがあります。"_s,
+                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
+    QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
+    QVERIFY(!action("actionPrint")->isEnabled());
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -137,6 +138,7 @@ private slots:
     void theDialogsOfTheMenusAreJapanese_data();
     void theDialogsOfTheMenusAreJapanese();
     void theFileDialogsLeaveNoSettings();
+    void theCodeAndSetDialogsKeepARefusedTextAndSayWhy();
     void theOpenDialogShowsWholeNamesAndDates();
 
 private:
@@ -245,9 +247,11 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
     else if (dialog == u"PDF に保存")
         open = [&] { dialogs.choosePdfFile(m_form.get(), QDir::current().filePath(u"d.pdf"_s)); };
     else if (dialog == u"クラス分を作成")
-        open = [&] { dialogs.chooseVersions(m_form.get()); };
+        open = [&] {
+            dialogs.chooseVersions(m_form.get(), [](const QString &) { return QString(); });
+        };
     else if (dialog == u"コードから作り直す")
-        open = [&] { dialogs.chooseCode(m_form.get(), u"drill1"_s); };
+        open = [&] { dialogs.chooseCode(m_form.get(), [](const QString &) { return QString(); }); };
     else if (dialog == u"使い方")
         open = [&] { m_form->findChild<QAction *>("actionUsage")->trigger(); };
     else if (dialog == u"バージョン情報")
@@ -263,6 +267,56 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
     QVERIFY2(!texts.isEmpty(), qPrintable(dialog));
     QVERIFY2(title.contains(dialog.left(2)), qPrintable(title));
     QVERIFY2(englishOf(texts).isEmpty(), qPrintable(englishOf(texts)));
+}
+
+void TestQtTexts::theCodeAndSetDialogsKeepARefusedTextAndSayWhy()
+{
+    NativeDialogs dialogs;
+    const auto refusal = [](const QString &typed) {
+        return typed == u"good" || typed == u"３５"
+                   ? QString()
+                   : u"「%1」は使えません。\n理由の二行目"_s.arg(typed);
+    };
+    // Presses 作成 with `typed` in the box that is checked.
+    const auto create = [](QWidget *dialog, const QString &box, const QString &typed) {
+        dialog->findChild<QLineEdit *>(box)->setText(typed);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        for (QAbstractButton *button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
+    };
+
+    std::optional<std::pair<QString, QString>> code;
+    QString proposedName;
+    bool openAfterRefusal = false;
+    QString reason;
+    QString keptCode;
+    whileOpen([&] { code = dialogs.chooseCode(m_form.get(), refusal); },
+              [&](QWidget *dialog) {
+                  proposedName = dialog->findChild<QLineEdit *>(u"name"_s)->text();
+                  create(dialog, u"code"_s, u"bad"_s);
+                  openAfterRefusal = dialog->isVisible();
+                  reason = dialog->findChild<QLabel *>(u"reason"_s)->text();
+                  keptCode = dialog->findChild<QLineEdit *>(u"code"_s)->text();
+                  dialog->findChild<QLineEdit *>(u"name"_s)->setText(u"drill2"_s);
+                  create(dialog, u"code"_s, u"good"_s);
+              });
+    QCOMPARE(proposedName, QString()); // no name of another drill
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(reason, u"「bad」は使えません。\n理由の二行目"_s);
+    QCOMPARE(keptCode, u"bad"_s);
+    QCOMPARE(code, (std::pair{u"good"_s, u"drill2"_s}));
+
+    std::optional<QString> versions;
+    bool setOpenAfterRefusal = false;
+    whileOpen([&] { versions = dialogs.chooseVersions(m_form.get(), refusal); },
+              [&](QWidget *dialog) {
+                  create(dialog, u"versions"_s, u"0"_s);
+                  setOpenAfterRefusal = dialog->isVisible();
+                  create(dialog, u"versions"_s, u"３５"_s);
+              });
+    QVERIFY(setOpenAfterRefusal);
+    QCOMPARE(versions, u"３５"_s);
 }
 
 void TestQtTexts::theFileDialogsLeaveNoSettings()
