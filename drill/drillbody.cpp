@@ -74,7 +74,8 @@ void writeAddition(ProblemState &state, Source &source, LineWriter &writer, int 
 
 template <typename Source>
 void writeKind(const DrillOptions &options, std::int16_t difficulty, Source &source,
-               LineWriter &writer, int problems, bool distinct)
+               LineWriter &writer, int problems, bool distinct,
+               const DrillBody::Kept *kept = nullptr)
 {
     KindProcedures<Source> procedures(options, difficulty, source, writer);
     std::unordered_set<KindKey, KindKeyHash> seen;
@@ -86,6 +87,9 @@ void writeKind(const DrillOptions &options, std::int16_t difficulty, Source &sou
                !seen.insert({procedures.problem().drawnKey, procedures.problem().shape}).second)
             procedures.draw();
         procedures.write();
+        if (kept)
+            (*kept)(procedures.question(), procedures.problem().answer,
+                    procedures.problem().praiseRow);
     }
 }
 
@@ -111,6 +115,36 @@ void DrillBody::write(const DrillOptions &options, ProblemState &state, UniformS
                       LineWriter &writer, int problems, bool distinct)
 {
     writeBody(options, state, source, writer, problems, distinct);
+}
+
+void DrillBody::writeKind(const DrillOptions &options, std::int16_t difficulty,
+                          RandomSource &source, LineWriter &writer, int problems, bool distinct,
+                          const Kept &kept)
+{
+    ::writeKind(options, difficulty, source, writer, problems, distinct, &kept);
+}
+
+std::int64_t DrillBody::largestRecordBytes(std::int16_t difficulty)
+{
+    const auto digits = [](std::int64_t value) {
+        int count = 1;
+        for (; value >= 10; value /= 10)
+            ++count;
+        return std::int64_t(count);
+    };
+    const std::int64_t d = std::max<std::int64_t>(difficulty, 1);
+    // Four numbers as long as a dividend with its sign and brackets, three
+    // operators of two bytes and " = "; an answer as large as a product of
+    // three numbers or a sum of four, with its sign.
+    const std::int64_t question = 4 * (digits(d * d) + 3) + 3 * 2 + 3;
+    const std::int64_t answer = digits(std::max(d * d * d, 4 * d)) + 1;
+    std::int64_t praise = 0;
+    for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
+        praise = std::max<std::int64_t>(praise, std::int64_t(DrillTexts::praiseWord(row).size() +
+                                                             DrillTexts::krcLine(row).size()));
+    // The answer, the question, cls, @mess, the word, the KRC line, @/ and
+    // "/", each with CR LF.
+    return answer + question + 3 + 5 + praise + 2 + 1 + 8 * 2;
 }
 
 void DrillBody::writeHeader(DrillKind kind, LineWriter &writer)

@@ -6,6 +6,8 @@
 #include "drillkind.h"
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 class LineWriter;
 class RandomSource;
@@ -37,6 +39,20 @@ public:
                       LineWriter &writer, int problems, bool distinct);
     static void write(const DrillOptions &options, ProblemState &state, UniformSource &source,
                       LineWriter &writer, int problems, bool distinct);
+
+    // Told of each problem of a kind other than the default as it is
+    // written: its question line (code page 932, without its line end), its
+    // answer and its praise row.
+    using Kept = std::function<void(std::string_view question, std::int64_t answer, int row)>;
+    // The same for the kinds other than the default, telling `kept` of each
+    // problem.
+    static void writeKind(const DrillOptions &options, std::int16_t difficulty,
+                          RandomSource &source, LineWriter &writer, int problems, bool distinct,
+                          const Kept &kept);
+
+    // At least the bytes of a record of any kind but the default at the
+    // difficulty, its line ends included.
+    static std::int64_t largestRecordBytes(std::int16_t difficulty);
 
     // How many different questions the draws can give: for the default
     // options the pairs of terms, as the run has always counted them; at

@@ -312,8 +312,8 @@ template <typename Source> void KindProcedures<Source>::write()
     const char *answerEnd = numberText(answer, p.answer, 0);
     m_writer.writeLine(std::string_view(answer, std::size_t(answerEnd - answer)));
 
-    char question[160]; // four numbers of at most 22 bytes each, and room for a word after them
-    char *out = question;
+    char *const begin = m_question.data();
+    char *out = begin;
     const bool plain = m_options.kind == DrillKind::AddSubPlain;
     for (int i = 0; i < p.count; ++i) {
         const std::int64_t number = p.numbers[std::size_t(i)];
@@ -326,7 +326,8 @@ template <typename Source> void KindProcedures<Source>::write()
         out = bracketed(out, number);
     }
     out = std::copy_n(" = ", 3, out);
-    m_writer.writeLine(std::string_view(question, std::size_t(out - question)));
+    m_questionSize = std::size_t(out - begin);
+    m_writer.writeLine(question());
     m_writer.writeLine(messageBlock(p.praiseRow));
     m_writer.writeLine("/");
 }

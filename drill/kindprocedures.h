@@ -6,7 +6,9 @@
 #include "drillkind.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 class LineWriter;
 class RandomSource;
@@ -62,6 +64,8 @@ public:
     void write();
 
     const KindProblem &problem() const { return m_problem; }
+    // The question line that write() wrote last, without its line end.
+    std::string_view question() const { return {m_question.data(), m_questionSize}; }
 
 private:
     int pick(int choices);
@@ -84,6 +88,10 @@ private:
     LineWriter &m_writer;
     KindProblem m_problem;
     int m_drawn = 0;
+    // Four numbers of at most 22 bytes each and their operators, and room
+    // for an integer text copied whole after the last.
+    std::array<char, 160> m_question{};
+    std::size_t m_questionSize = 0;
 };
 
 // The kinds, made in kindprocedures.cpp.
