@@ -6,6 +6,7 @@
 // compared with its answer line), the bounds of what is drawn, the exact
 // number of different questions, and golden files of a few seeds.
 
+#include "contentfingerprint.h"
 #include "drillbody.h"
 #include "drillfilereader.h"
 #include "drillkind.h"
@@ -650,4 +651,21 @@ TEST(DrillKindsReadBack, AnythingElseIsRefusedWithItsLine)
         EXPECT_EQ(refusalOf(c.bytes), QString::fromUtf8(c.refusal));
     // The answer of 乗法 may pass 32 bits; it is read as written.
     EXPECT_EQ(refusalOf(drillBytes({DrillKind::Multiplication, 3}, 5, 300, 32767)), QString());
+}
+
+TEST(DrillKindsReadBack, TheContentFingerprintTellsDrillsOfAKindApart)
+{
+    // Two 除法 drills of the same praise rows and other questions, and a
+    // drill of the same lines under another kind.
+    const std::string first = drillBytes({DrillKind::Division}, 5, 3, 9);
+    std::string other = withLine(first, 22, "(+8)\x81\x80(+2) = ");
+    other = withLine(other, 21, "4");
+    const auto contentOf = [](const std::string &bytes) {
+        return std::get<DrillContent>(
+            DrillFileReader::read(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+    };
+    DrillContent asAnotherKind = contentOf(first);
+    asAnotherKind.kind = DrillKind::MulDiv;
+    EXPECT_NE(ContentFingerprint::of(contentOf(first)), ContentFingerprint::of(contentOf(other)));
+    EXPECT_NE(ContentFingerprint::of(contentOf(first)), ContentFingerprint::of(asAnotherKind));
 }
