@@ -42,11 +42,13 @@ int DrillOptions::termCount() const
     return terms == 0 ? termRange(kind).usual : terms;
 }
 
-// Bits 0-2: the number of terms (0 for the kind's own); 3-4: the sign rule;
-// 5: 0 as a term.  Bits 6 and 7 are for options to come.
+// Bits 0-2: the number of terms (0 for the kind's own, however it was
+// given, so that one drill has one code); 3-4: the sign rule; 5: 0 as a
+// term.  Bits 6 and 7 are for options to come.
 std::uint8_t DrillOptions::packed() const
 {
-    return std::uint8_t(terms | int(signs) << 3 | int(withZero) << 5);
+    const int chosenTerms = terms == termRange(kind).usual ? 0 : terms;
+    return std::uint8_t(chosenTerms | int(signs) << 3 | int(withZero) << 5);
 }
 
 std::optional<DrillOptions> DrillOptions::fromPacked(int kind, std::uint8_t options)

@@ -46,8 +46,9 @@ struct DrillOptions
     // The number of terms (factors, numbers) of every problem.
     int termCount() const;
 
-    // The options in eight bits (terms, signs, zero) for a code to carry;
-    // fromPacked gives them back, or nothing for bits that no options have.
+    // The options in eight bits (terms, signs, zero) for a code to carry, the
+    // same for options that make the same drill; fromPacked gives them back,
+    // or nothing for bits that no options have.
     std::uint8_t packed() const;
     static std::optional<DrillOptions> fromPacked(int kind, std::uint8_t options);
 };

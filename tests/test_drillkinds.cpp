@@ -557,12 +557,21 @@ TEST(DrillOptions, CheckedPackedAndUnpacked)
         SCOPED_TRACE(describe(c.options));
         EXPECT_EQ(checkDrillOptions(c.options, c.difficulty), c.problem);
         const auto unpacked = DrillOptions::fromPacked(int(c.options.kind), c.options.packed());
-        if (c.problem == std::nullopt || c.problem == DrillOptionsProblem::DifficultyBelowOne)
-            EXPECT_EQ(unpacked, c.options);
-        else
+        if (c.problem == std::nullopt || c.problem == DrillOptionsProblem::DifficultyBelowOne) {
+            ASSERT_TRUE(unpacked);
+            EXPECT_EQ(unpacked->kind, c.options.kind);
+            EXPECT_EQ(unpacked->termCount(), c.options.termCount());
+            EXPECT_EQ(unpacked->signs, c.options.signs);
+            EXPECT_EQ(unpacked->withZero, c.options.withZero);
+        } else {
             EXPECT_EQ(unpacked, std::nullopt);
+        }
     }
     EXPECT_EQ(DrillOptions{}.packed(), 0);
+    // One drill, one code: the kind's own number of terms, given or not.
+    EXPECT_EQ((DrillOptions{DrillKind::Addition, 2}).packed(), 0);
+    EXPECT_EQ((DrillOptions{DrillKind::AddSubPlain, 3}).packed(),
+              DrillOptions{DrillKind::AddSubPlain}.packed());
     EXPECT_EQ(DrillOptions::fromPacked(drillKindCount, 0), std::nullopt);
     EXPECT_EQ(DrillOptions::fromPacked(0, 3 << 3), std::nullopt); // no fourth sign rule
     EXPECT_EQ(DrillOptions::fromPacked(0, 1 << 6), std::nullopt); // bits for options to come
