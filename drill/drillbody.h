@@ -33,6 +33,7 @@ public:
     // With `distinct` no two problems have the same question: a problem
     // already drawn is drawn again, so `problems` must not pass
     // distinctCount().  A writer that fails ends the loop.
+    //
     // The program's source is drawn from with no virtual call; any other,
     // the tests' chosen draws among them, through its interface.
     static void write(const DrillOptions &options, ProblemState &state, RandomSource &source,
@@ -40,12 +41,11 @@ public:
     static void write(const DrillOptions &options, ProblemState &state, UniformSource &source,
                       LineWriter &writer, int problems, bool distinct);
 
-    // Told of each problem of a kind other than the default as it is
-    // written: its question line (code page 932, without its line end), its
-    // answer and its praise row.
+    // Told of each problem as it is written: its question line (code page
+    // 932, without its line end), its answer and its praise row.
     using Kept = std::function<void(std::string_view question, std::int64_t answer, int row)>;
-    // The same for the kinds other than the default, telling `kept` of each
-    // problem.
+    // write() for options other than the default, telling `kept` of each
+    // problem, for a run that keeps the drill's content.
     static void writeKind(const DrillOptions &options, std::int16_t difficulty,
                           RandomSource &source, LineWriter &writer, int problems, bool distinct,
                           const Kept &kept);

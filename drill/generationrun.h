@@ -28,8 +28,8 @@ struct RunInput
 
 struct RunOptions
 {
-    // No two problems of the file have the same pair of terms: a problem whose
-    // pair was already drawn is drawn again.
+    // No two problems of the file have the same question (of 加法, the same
+    // pair of terms): a problem already drawn is drawn again.
     bool distinctPairs = false;
     // The kind of drill and its options; the default is 加法 of two terms.
     DrillOptions drill{};
