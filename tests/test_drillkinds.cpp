@@ -26,7 +26,9 @@
 #include <QFile>
 #include <QStringEncoder>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -677,4 +679,142 @@ TEST(DrillKindsReadBack, TheContentFingerprintTellsDrillsOfAKindApart)
     asAnotherKind.kind = DrillKind::MulDiv;
     EXPECT_NE(ContentFingerprint::of(contentOf(first)), ContentFingerprint::of(contentOf(other)));
     EXPECT_NE(ContentFingerprint::of(contentOf(first)), ContentFingerprint::of(asAnotherKind));
+}
+
+namespace {
+
+// The numbers of a question that were drawn, and how: for a division its
+// divisor and its quotient (the dividend is their product), every other
+// number as written.
+struct Drawn
+{
+    std::vector<long long> numbers;  // terms, factors and quotients
+    std::vector<long long> divisors; // never 0
+    std::vector<std::string> additions;
+};
+
+// `plain`: 加減 without brackets, -3+5-2, whose operators are the signs of
+// the terms after them.
+Drawn drawnOf(const Question &q, bool plain)
+{
+    Drawn drawn;
+    std::vector<bool> dividend(q.numbers.size(), false);
+    for (std::size_t i = 0; i < q.operators.size(); ++i) {
+        if (q.operators[i] == "÷") {
+            // a÷b: a is the dividend; a×b÷c (乗除): a is c's multiple.
+            const std::size_t at = i == 1 && q.operators[0] == "×" ? 0 : i;
+            dividend[at] = true;
+            drawn.divisors.push_back(q.numbers[i + 1]);
+            drawn.numbers.push_back(q.numbers[at] / q.numbers[i + 1]);
+        } else if (q.operators[i] == "+" || q.operators[i] == "-") {
+            drawn.additions.push_back(q.operators[i]);
+        }
+    }
+    for (std::size_t i = 0; i < q.numbers.size(); ++i) {
+        const bool divisor = i > 0 && q.operators[i - 1] == "÷";
+        const bool negated = plain && i > 0 && q.operators[i - 1] == "-";
+        if (!dividend[i] && !divisor)
+            drawn.numbers.push_back(negated ? -q.numbers[i] : q.numbers[i]);
+    }
+    return drawn;
+}
+
+// Pearson's chi-square statistic of counts against equal expected counts.
+double chiSquare(const std::map<long long, int> &counts, int values)
+{
+    double total = 0;
+    for (const auto &[value, count] : counts)
+        total += count;
+    const double expected = total / values;
+    double statistic = (values - double(counts.size())) * expected; // values never drawn
+    for (const auto &[value, count] : counts)
+        statistic += (count - expected) * (count - expected) / expected;
+    return statistic;
+}
+
+// At the 0.1 % level: a fair generator exceeds them once in a thousand
+// seeds, and the seeds here are fixed.  For 1, 17 and 18 degrees of freedom.
+constexpr double criticalDf1 = 10.828;
+constexpr double criticalDf17 = 40.790;
+constexpr double criticalDf18 = 42.312;
+
+struct Uniformity
+{
+    double numbers = 0, divisors = 0, additions = 0;
+};
+
+// The statistics of 20000 problems of each kind at difficulty 9.
+template <typename Source> std::vector<Uniformity> uniformityOfEveryKind(bool withZero)
+{
+    std::vector<Uniformity> kinds;
+    for (int kind = 1; kind < drillKindCount; ++kind) {
+        const DrillOptions options{DrillKind(kind), 0, SignRule::Both, withZero};
+        ProblemState state;
+        state.difficulty = 9;
+        Source source(20270103);
+        source.reseed();
+        MemorySink sink;
+        LineWriter writer;
+        writer.start(sink);
+        UniformSource &uniform = source;
+        DrillBody::write(options, state, uniform, writer, 20000, false);
+        writer.finish();
+        std::map<long long, int> numbers, divisors, additions;
+        const std::vector<std::string> lines = linesOf(sink.bytes.toStdString());
+        for (std::size_t at = 1; at < lines.size(); at += 8) {
+            const Drawn drawn =
+                drawnOf(*parse(lines[at]), DrillKind(kind) == DrillKind::AddSubPlain);
+            for (long long number : drawn.numbers)
+                ++numbers[number];
+            for (long long divisor : drawn.divisors)
+                ++divisors[divisor];
+            for (const std::string &op : drawn.additions)
+                ++additions[op == "+"];
+        }
+        EXPECT_EQ(lines.size(), 8u * 20000);
+        Uniformity u;
+        u.numbers = chiSquare(numbers, withZero ? 19 : 18);
+        if (!divisors.empty())
+            u.divisors = chiSquare(divisors, 18);
+        // 減法's operator is always -, and 加減 without brackets writes the
+        // terms' signs as its operators.
+        if (!additions.empty() && DrillKind(kind) != DrillKind::AddSubPlain &&
+            DrillKind(kind) != DrillKind::Subtraction)
+            u.additions = chiSquare(additions, 2);
+        kinds.push_back(u);
+    }
+    return kinds;
+}
+
+// The real source with every draw raised to a power a little above 1.
+class BiasedSource : public UniformSource
+{
+public:
+    explicit BiasedSource(std::uint64_t seed) : m_source(seed) {}
+    void reseed() override { m_source.reseed(); }
+    double draw() override { return std::pow(m_source.draw(), 1.05); }
+
+private:
+    RandomSource m_source;
+};
+
+} // namespace
+
+TEST(DrillKindsStatistics, EveryDrawnNumberAndOperatorIsUniform)
+{
+    for (bool withZero : {false, true}) {
+        const std::vector<Uniformity> kinds = uniformityOfEveryKind<RandomSource>(withZero);
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+            SCOPED_TRACE("kind " + std::to_string(kind + 1) + (withZero ? ", with 0" : ""));
+            EXPECT_LT(kinds[kind].numbers, withZero ? criticalDf18 : criticalDf17);
+            EXPECT_LT(kinds[kind].divisors, criticalDf17);
+            EXPECT_LT(kinds[kind].additions, criticalDf1);
+        }
+    }
+}
+
+TEST(DrillKindsStatistics, TheCheckRejectsASlightlyBiasedSource)
+{
+    for (const Uniformity &kind : uniformityOfEveryKind<BiasedSource>(false))
+        EXPECT_GT(kind.numbers, criticalDf17);
 }
