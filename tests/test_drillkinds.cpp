@@ -10,6 +10,7 @@
 #include "drillbody.h"
 #include "drillfilereader.h"
 #include "drillkind.h"
+#include "drillmaker.h"
 #include "drilltexts.h"
 #include "kindtexts.h"
 #include "linewriter.h"
@@ -19,11 +20,13 @@
 #include "memorysink.h"
 #include "qtprinters.h"
 #include "scriptedsource.h"
+#include "tempworkdir.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QSet>
 #include <QStringEncoder>
 
 #include <cmath>
@@ -34,6 +37,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -817,4 +822,44 @@ TEST(DrillKindsStatistics, TheCheckRejectsASlightlyBiasedSource)
 {
     for (const Uniformity &kind : uniformityOfEveryKind<BiasedSource>(false))
         EXPECT_GT(kind.numbers, criticalDf17);
+}
+
+TEST(DrillKindsMaker, AClassSetOfAKindAndEachOfItsCodesMakeTheSameDrills)
+{
+    // The maker that every front end calls: each drill of a set of 四則
+    // with 0 as a term carries its kind in its code, the code read back as
+    // a sheet's is remade byte for byte, and its content is the file's.
+    TempWorkDir workDir;
+    ASSERT_TRUE(workDir.isValid());
+    DrillOrder order;
+    order.input = {u"set"_s, u"25"_s, u"9"_s};
+    order.options.drill = {DrillKind::Mixed, 0, SignRule::Both, true};
+    order.options.distinctPairs = true;
+    order.seed = 11;
+    order.versions = 3;
+    const DrillMaker maker;
+    const MakeResult result = maker.make(order);
+    ASSERT_TRUE(result.whole());
+    ASSERT_EQ(result.made.size(), 3);
+    QSet<QByteArray> drills;
+    for (const MadeDrill &made : result.made) {
+        SCOPED_TRACE(made.fileName.toStdString());
+        const QByteArray bytes = TempWorkDir::read(made.fileName);
+        drills.insert(bytes);
+        EXPECT_EQ(made.code.kind, std::uint8_t(DrillKind::Mixed));
+        const auto read = DrillMaker::readCode(DrillMaker::codeText(made.code));
+        ASSERT_TRUE(std::holds_alternative<RemakeCode>(read));
+        const MakeResult again =
+            maker.make(DrillOrder::fromCode(std::get<RemakeCode>(read), u"again"_s));
+        ASSERT_TRUE(again.whole());
+        EXPECT_EQ(TempWorkDir::read(u"again.tkm"_s), bytes);
+
+        const auto content = DrillFileReader::readFile(made.fileName);
+        ASSERT_TRUE(std::holds_alternative<DrillContent>(content));
+        EXPECT_EQ(std::get<DrillContent>(content).kind, DrillKind::Mixed);
+        EXPECT_EQ(std::get<DrillContent>(content).problems, made.content.problems);
+        EXPECT_EQ(made.content.kind, DrillKind::Mixed);
+        EXPECT_EQ(made.fingerprint, ContentFingerprint::of(std::get<DrillContent>(content)));
+    }
+    EXPECT_EQ(drills.size(), 3);
 }
