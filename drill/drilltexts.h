@@ -5,14 +5,15 @@
 
 #include <string_view>
 
-// The fixed texts of a drill file: the header block that opens every file and
-// the praise table that the message blocks take their words from.
+// The fixed texts of a drill file: the header block that opens every drill of
+// 加法 (KindTexts has the other kinds') and the praise table that the message
+// blocks of every kind take their words from.
 //
 // Each text is kept twice: as the Unicode a reader sees, and as the code page
 // 932 bytes the drill program reads.  The bytes are constants rather than the
 // output of a converter, because a Qt built without ICU (the usual Windows
-// build) has no code page 932 at all; the tests check that both forms agree.  On the standard
-// library alone, as the problem procedures are.
+// build) has no code page 932 at all; the tests check that both forms agree.
+// On the standard library alone, as the problem procedures are.
 class DrillTexts
 {
 public:
