@@ -120,10 +120,12 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
     const MakeResult made = maker.make(plan);
     Report report = Report::ofMake(made);
     // The sheets of what was made, from the drills in memory: a set that
-    // stopped part-way gets the sheets of the drills it made, which are the
-    // ones on the disk, and nothing else.
+    // stopped part-way gets the sheets of the drills it made, and no sheet
+    // of the drills that these replaced is left.
     if (worksheet && !made.made.isEmpty())
-        report.append(worksheet->save(sheetsOf(made.made), command));
+        report.append(worksheet->save(sheetsOf(made.made), command,
+                                      command.versions > 0 ? WorksheetCommand::Drills::OfASet
+                                                           : WorksheetCommand::Drills::One));
     return report;
 }
 

@@ -12,6 +12,7 @@
 #include "worksheetplatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,8 @@ Report WorksheetCommand::saveOfFile(const QString &fileName, const CommandLine &
     return save({{std::get<DrillContent>(read)}}, command);
 }
 
-Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine &command) const
+Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine &command,
+                              Drills which) const
 {
     using Parts = SheetOptions::Parts;
     const QList<std::pair<QString, Parts>> documents = {
@@ -89,6 +91,20 @@ Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine
             continue;
         }
         const SaveResult saved = SafeFile::save(pdfName, pdf);
+        if (saved.failure && which == Drills::OfASet && saved.failure->oldFileKept &&
+            QFileInfo(pdfName).isFile()) {
+            // The set's drills are new and the old PDF is of the drills
+            // they replaced: it would describe another set.
+            const bool removed = QFile::remove(pdfName);
+            report.append(Report(
+                Report::NotWritten, ConsoleStream::Error,
+                {SaveMessages::notCreated(what), saved.failure->reason,
+                 removed
+                     ? u"前の %1 は、置き換えたドリルのものだったので削除しました。"_s.arg(pdfName)
+                     : u"前の %1 は、置き換えたドリルのものです（削除できませんでした）。"_s.arg(
+                           pdfName)}));
+            continue;
+        }
         if (saved.failure) {
             report.append(Report(Report::NotWritten, ConsoleStream::Error,
                                  SaveMessages::failed(what, *saved.failure)));

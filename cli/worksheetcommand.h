@@ -43,9 +43,16 @@ public:
     // missing (which is said after the drill, as the drill needs no module).
     std::optional<Report> refusal(const QStringList &drillFileNames) const;
 
+    // What a sheet is of: one drill, or a class set (whole, or the drills it
+    // made before it stopped).  A PDF of a set that cannot be saved leaves
+    // no old PDF of its name, which would describe the drills that the new
+    // ones replaced, and print keys that belong to no drill on the disk.
+    enum class Drills { One, OfASet };
+
     // The worksheets of drills just made, from their content in memory,
     // saved where the command says.
-    Report save(const QList<SheetDrill> &drills, const CommandLine &command) const;
+    Report save(const QList<SheetDrill> &drills, const CommandLine &command,
+                Drills which = Drills::One) const;
     // The worksheets of an existing drill file, read as the drill program
     // would read it.
     Report saveOfFile(const QString &fileName, const CommandLine &command) const;

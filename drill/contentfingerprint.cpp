@@ -7,20 +7,41 @@
 
 #include <QCryptographicHash>
 
+#include <charconv>
+#include <string>
+
 QString ContentFingerprint::of(const DrillContent &drill)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData("tkmMaker drill 1\n");
-    // The other kinds have no two terms: their questions say what they are.
-    if (drill.kind != DrillKind::Addition)
+    if (drill.kind != DrillKind::Addition) {
+        // The other kinds have no two terms: their questions say what they are.
         hash.addData(QByteArray("kind " + QByteArray::number(int(drill.kind)) + '\n'));
-    for (const DrillProblem &problem : drill.problems)
-        hash.addData(drill.kind == DrillKind::Addition
-                         ? QByteArray(QByteArray::number(problem.term1) + ' ' +
-                                      QByteArray::number(problem.term2) + ' ' +
-                                      QByteArray::number(problem.praiseRow) + '\n')
-                         : QByteArray(problem.question.toUtf8() + ' ' +
-                                      QByteArray::number(problem.praiseRow) + '\n'));
+        for (const DrillProblem &problem : drill.problems)
+            hash.addData(QByteArray(problem.question.toUtf8() + ' ' +
+                                    QByteArray::number(problem.praiseRow) + '\n'));
+    } else {
+        // "term1 term2 praiseRow\n" for each problem, gathered into one buffer
+        // and hashed a buffer at a time.
+        constexpr std::size_t chunk = 64 * 1024;
+        std::string lines;
+        lines.reserve(chunk + 32);
+        const auto append = [&lines](int value, char after) {
+            char digits[8];
+            lines.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+            lines += after;
+        };
+        for (const DrillProblem &problem : drill.problems) {
+            append(problem.term1, ' ');
+            append(problem.term2, ' ');
+            append(problem.praiseRow, '\n');
+            if (lines.size() >= chunk) {
+                hash.addData(QByteArrayView(lines.data(), qsizetype(lines.size())));
+                lines.clear();
+            }
+        }
+        hash.addData(QByteArrayView(lines.data(), qsizetype(lines.size())));
+    }
     const QByteArray digest = hash.result();
     quint64 bits = 0;
     for (int i = 0; i < 5; ++i)

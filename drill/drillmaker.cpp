@@ -48,9 +48,13 @@ QString setName(const QStringList &fileNames)
     return QStringLiteral("%1 (%2種類)").arg(namesFrom(fileNames)).arg(fileNames.size());
 }
 
-QString megabytes(qint64 bytes)
+// "3 MB", "40 KB": rounded up, so that as much as it says is enough.
+QString amountOf(qint64 bytes)
 {
-    return QString::number(std::max<qint64>(1, (bytes + 1024 * 1024 - 1) / (1024 * 1024)));
+    constexpr qint64 mega = 1024 * 1024;
+    if (bytes >= mega)
+        return QStringLiteral("%1 MB").arg((bytes + mega - 1) / mega);
+    return QStringLiteral("%1 KB").arg(std::max<qint64>(1, (bytes + 1023) / 1024));
 }
 
 } // namespace
@@ -97,6 +101,7 @@ DrillMaker::DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace)
 MakePlan DrillMaker::plan(const DrillOrder &order) const
 {
     MakePlan plan;
+    plan.keepMade = order.keepMade;
     if (order.versions == 0) {
         PlannedDrill drill{GenerationRun::plan(order.input, order.options), order.seed};
         drill.run.keepContent = order.keepContent;
@@ -189,8 +194,8 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
             continue; // the system does not say: writing will tell
         if (free < room->peak)
             return refused(setName(fileNamesOf(drills, 0, drills.size())),
-                           QStringLiteral("ディスクの空きが足りません（あと %1 MB ほど必要です）。")
-                               .arg(megabytes(room->peak - free)));
+                           QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
+                               .arg(amountOf(room->peak - free)));
     }
     return {};
 }
@@ -239,36 +244,43 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
                 made.fingerprint = ContentFingerprint::of(made.content);
                 ran.content.reset();
             }
-            result.made << std::move(made);
             for (const RunLine &line : ran.lines)
                 if (line.kind != RunLine::Kind::Outcome)
                     notes << line.text;
+            const bool goOn = !progress || progress(made, int(next + 1), int(plan.drills.size()));
+            if (!plan.keepMade)
+                made.content = {};
+            result.made << std::move(made);
+            if (!goOn && next + 1 < plan.drills.size())
+                stopped = true;
         }
         result.runs << std::move(ran);
-        if (!created)
+        if (!created || stopped)
             break;
-        if (progress && !progress(int(next + 1), int(plan.drills.size())) &&
-            next + 1 < plan.drills.size()) {
-            stopped = true;
-            break;
-        }
     }
 
-    if (!plan.isClassSet()) {
+    if (plan.isClassSet())
+        sayWhatTheSetMade(result, plan, notes, stopped);
+    else {
         result.outcome = result.runs.first().outcome;
         result.lines = result.runs.first().lines;
-        return result;
     }
-    if (result.made.size() == plan.drills.size()) {
+    return result;
+}
+
+void DrillMaker::sayWhatTheSetMade(MakeResult &result, const MakePlan &plan, QStringList notes,
+                                   bool stopped)
+{
+    QStringList made;
+    for (const MadeDrill &drill : result.made)
+        made << drill.fileName;
+    if (made.size() == plan.drills.size()) {
         result.outcome = RunOutcome::Created;
-        QStringList made;
-        for (const MadeDrill &drill : result.made)
-            made << drill.fileName;
         result.lines = {{RunLine::Kind::Outcome, SaveMessages::created(setName(made))}};
         notes.removeDuplicates();
         for (const QString &note : notes)
             result.lines << RunLine{RunLine::Kind::Detail, note};
-        return result;
+        return;
     }
 
     // Stopped part-way: which drill failed and why (or that it was stopped),
@@ -279,9 +291,6 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
     else
         result.lines = result.runs.last().lines;
     result.notBegun = fileNamesOf(plan.drills, result.runs.size(), plan.drills.size());
-    QStringList made;
-    for (const MadeDrill &drill : result.made)
-        made << drill.fileName;
     result.lines << RunLine{RunLine::Kind::Detail,
                             made.isEmpty()
                                 ? QStringLiteral("このセットのドリルは 1 つも作成していません。")
@@ -290,7 +299,6 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
         result.lines << RunLine{
             RunLine::Kind::Detail,
             QStringLiteral("%1 は作成していません。").arg(namesFrom(result.notBegun))};
-    return result;
 }
 
 qint64 DrillMaker::largestFileSize(qint16 problemCount, qint16 difficulty,
@@ -333,6 +341,15 @@ std::variant<RemakeCode, QStringList> DrillMaker::readCode(const QString &typed)
 QString DrillMaker::codeText(const RemakeCode &code)
 {
     return QString::fromStdString(code.text());
+}
+
+DrillContent DrillMaker::contentOf(const MadeDrill &made) const
+{
+    DrillOrder order = DrillOrder::fromCode(made.code, made.fileName.chopped(4));
+    PlannedDrill drill{GenerationRun::plan(order.input, order.options), order.seed};
+    RandomSource source(made.code.seed);
+    GenerationRun run(source, m_fileSystem);
+    return run.contentOf(drill.run);
 }
 
 bool DrillMaker::holds(const PlannedDrill &drill, const QString &fileName) const

@@ -29,6 +29,9 @@ struct DrillOrder
     int versions = 0; // a class set of that many drills; 0 for one drill
     // Keep each drill's content (and with it its 照合番号), for a worksheet.
     bool keepContent = true;
+    // Keep the content in MakeResult::made too; without, it is only handed
+    // to the progress, drill by drill, and contentOf() makes it again.
+    bool keepMade = true;
     // Files that the front end writes beside a class set (its PDFs): checked
     // with the drills before any of them is written.
     QStringList otherFiles;
@@ -51,6 +54,7 @@ struct PlannedDrill
 struct MakePlan
 {
     QList<PlannedDrill> drills;
+    bool keepMade = true; // as the order says
     RunOutcome refusedAs = RunOutcome::Created;
     QList<RunLine> refusal; // empty when the order can be made
 
@@ -102,9 +106,12 @@ struct MakeResult
 class DrillMaker
 {
 public:
-    // Told after each drill, with how many are done of how many; false stops
-    // the order before the next drill.
-    using Progress = std::function<bool(int done, int total)>;
+    // Told after each drill, with the drill just made (its content too,
+    // when the order keeps it) and how many are done of how many; false
+    // stops the order before the next drill.  A front end that hands each
+    // drill on at once (a sheet written page by page) needs no set held
+    // whole: see DrillOrder::keepMade.
+    using Progress = std::function<bool(const MadeDrill &made, int done, int total)>;
 
     // The bytes free on the disk of a folder; -1 when the system does not say.
     using FreeSpace = std::function<qint64(const QString &folder)>;
@@ -117,6 +124,10 @@ public:
     MakeResult make(const MakePlan &plan, const Progress &progress = {}) const;
     // Both: a refused plan gives its refusal as the result.
     MakeResult make(const DrillOrder &order) const;
+
+    // The content of a drill made, made again in memory from its code,
+    // without a file.
+    DrillContent contentOf(const MadeDrill &made) const;
 
     // Whether the file `fileName` holds exactly the drill that `drill` makes.
     bool holds(const PlannedDrill &drill, const QString &fileName) const;
@@ -131,6 +142,9 @@ public:
                                   const DrillOptions &drill = {});
 
 private:
+    // The lines of a set made, whole or not, and its outcome.
+    static void sayWhatTheSetMade(MakeResult &result, const MakePlan &plan, QStringList notes,
+                                  bool stopped);
     // Why the set's files cannot all be written, as lines; none when they can.
     QList<RunLine> refusalOfFiles(const QList<PlannedDrill> &drills,
                                   const QStringList &otherFiles) const;

@@ -20,6 +20,15 @@
 
 namespace {
 
+// What a reader of the file finds before the problems, and room for them.
+void startContent(DrillContent &content, const GenerationState &state, DrillKind kind)
+{
+    content.kind = kind;
+    content.title = QStringView(KindTexts::headerText(kind, 2)).toString();
+    content.fileName = QFileInfo(state.fileName).fileName();
+    content.problems.reserve(qMax<int>(state.problemCount, 0));
+}
+
 // The problem just written, as a reader of the file would find it.
 DrillProblem problemOf(const GenerationState &state)
 {
@@ -149,10 +158,7 @@ RunResult GenerationRun::run(const RunPlan &plan)
     std::optional<DrillContent> content;
     if (plan.keepContent) {
         content.emplace();
-        content->title = QStringView(KindTexts::headerText(plan.options.drill.kind, 2)).toString();
-        content->kind = plan.options.drill.kind;
-        content->fileName = QFileInfo(m_state.fileName).fileName();
-        content->problems.reserve(qMax<int>(m_state.problemCount, 0));
+        startContent(*content, m_state, plan.options.drill.kind);
     }
 
     SafeFile file(m_state.fileName, m_fileSystem);
@@ -215,6 +221,23 @@ QByteArray GenerationRun::bytes(const RunPlan &plan)
     m_state.difficulty = plan.difficulty;
     write(memory, plan.options, nullptr);
     return memory.held;
+}
+
+DrillContent GenerationRun::contentOf(const RunPlan &plan)
+{
+    struct Nowhere : ByteSink
+    {
+        bool write(std::string_view) override { return true; }
+    } nowhere;
+    DrillContent content;
+    if (plan.refusal)
+        return content;
+    m_state.fileName = plan.fileName;
+    m_state.problemCount = plan.problemCount;
+    m_state.difficulty = plan.difficulty;
+    startContent(content, m_state, plan.options.drill.kind);
+    write(nowhere, plan.options, &content);
+    return content;
 }
 
 void GenerationRun::writeProblems(bool distinctPairs, DrillContent *content)

@@ -120,6 +120,8 @@ public:
     // The bytes that run() would write for the plan, in memory; none for a
     // refused plan.
     QByteArray bytes(const RunPlan &plan);
+    // The content that run() would write for the plan, in memory.
+    DrillContent contentOf(const RunPlan &plan);
 
     const GenerationState &state() const { return m_state; }
 

@@ -77,6 +77,8 @@ private slots:
     void cleanup() { m_workDir.reset(); }
 
     void aFailedSyncKeepsTheOldDrill();
+    void aSetThatStopsPartWaySaysWhatItMade();
+    void aSetWhoseSheetCannotBeSavedLeavesNoOldSheet();
     void aFileSizeLimitIsReportedNotFatal();
     void argumentsThatAreNotTextAreRefused();
     void aClosedOutputPipeEndsTheProgramCleanly();
@@ -114,6 +116,51 @@ void TestCliPosix::aFailedSyncKeepsTheOldDrill()
                          u"前のファイルはそのまま残っています。\n"_s);
     QCOMPARE(TempWorkDir::read(u"old.tkm"_s), oldDrill);
     QCOMPARE(TempWorkDir::entries(), QStringList{u"old.tkm"_s});
+}
+
+void TestCliPosix::aSetThatStopsPartWaySaysWhatItMade()
+{
+    // The disk fills while the second drill of a set is written (its one
+    // write, as strace counts them, is refused): the first is there, the
+    // others as they were, and the command says which are which.
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (const char *why = whyStraceCannotTrace(strace))
+        QSKIP(why);
+    for (int version = 1; version <= 3; ++version)
+        QVERIFY(TempWorkDir::write(u"quiz-%1.tkm"_s.arg(version), oldDrill));
+    const Result result = run(strace, {u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace=write"_s, u"-e"_s,
+                                       u"inject=write:error=ENOSPC:when=2"_s, cli, u"--versions"_s,
+                                       u"3"_s, u"quiz"_s, u"700"_s, u"9"_s});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, u"quiz-1.tkm (700題)を作成しました。\n"_s);
+    QCOMPARE(result.err, u"quiz-2.tkm (700題)を作成できませんでした。\n"
+                         u"ディスクの空きが足りません。\n"
+                         u"前のファイルはそのまま残っています。\n"
+                         u"quiz-1.tkm は作成しました。\n"
+                         u"quiz-3.tkm は作成していません。\n"_s);
+    QVERIFY(TempWorkDir::read(u"quiz-1.tkm"_s) != oldDrill);
+    QCOMPARE(TempWorkDir::read(u"quiz-2.tkm"_s), oldDrill);
+    QCOMPARE(TempWorkDir::read(u"quiz-3.tkm"_s), oldDrill);
+}
+
+void TestCliPosix::aSetWhoseSheetCannotBeSavedLeavesNoOldSheet()
+{
+    // Each drill fits under the file-size limit, their sheets do not: the
+    // old PDF, whose sheets are of the drills just replaced, does not stay.
+    QVERIFY(TempWorkDir::write(u"set.pdf"_s, "the sheets of last week's set"));
+    const Result result = run(
+        cli, {u"--versions"_s, u"3"_s, u"--pdf"_s, u"set.pdf"_s, u"quiz"_s, u"700"_s, u"9"_s}, [] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    QVERIFY2(result.exited, "the program died of the file-size limit");
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.err, u"set.pdf (問題と解答の PDF)を作成できませんでした。\n"
+                         u"ファイルが大きすぎます。\n"
+                         u"前の set.pdf は、置き換えたドリルのものだったので削除しました。\n"_s);
+    QCOMPARE(TempWorkDir::entries(),
+             QStringList({u"quiz-1.tkm"_s, u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
 }
 
 void TestCliPosix::aFileSizeLimitIsReportedNotFatal()

@@ -120,7 +120,7 @@ TEST_F(DrillMakerTest, ASetThatCannotBeMadeWholeIsRefusedWithNothingWritten)
           u"ファイルは作成していません。"_s}},
         {"a disk too full for the set", u"quiz"_s, {}, 1000,
          {u"quiz-1.tkm 〜 quiz-3.tkm (3種類) を作成できません。"_s,
-          u"ディスクの空きが足りません（あと 1 MB ほど必要です）。"_s,
+          u"ディスクの空きが足りません（あと 6 KB ほど必要です）。"_s,
           u"ファイルは作成していません。"_s}},
     };
     // clang-format on
@@ -169,11 +169,37 @@ TEST_F(DrillMakerTest, ASetThatFailsWhileWritingSaysWhichDrillsWereMade)
     EXPECT_EQ(TempWorkDir::read(u"quiz-3.tkm"_s), "the old third drill");
 
     // Stopped by the teacher after the first: the same account.
-    const MakeResult stopped = DrillMaker().make(DrillMaker().plan(orderOf(u"set"_s, u"20"_s, 40)),
-                                                 [](int done, int) { return done < 2; });
+    const MakeResult stopped =
+        DrillMaker().make(DrillMaker().plan(orderOf(u"set"_s, u"20"_s, 40)),
+                          [](const MadeDrill &, int done, int) { return done < 2; });
     EXPECT_EQ(stopped.texts(), QStringList({u"途中で中止しました。"_s,
                                             u"set-01.tkm 〜 set-02.tkm は作成しました。"_s,
                                             u"set-03.tkm 〜 set-40.tkm は作成していません。"_s}));
+}
+
+TEST_F(DrillMakerTest, ASetCanBeHandedOnDrillByDrillAndItsContentMadeAgain)
+{
+    // A front end that writes each drill's sheet as it comes keeps no set
+    // whole; the content of each is made again from its code.
+    DrillOrder order = orderOf(u"quiz"_s, u"30"_s, 4, 9);
+    order.keepMade = false;
+    QList<DrillContent> handed;
+    const DrillMaker maker;
+    const MakeResult result = maker.make(maker.plan(order), [&](const MadeDrill &made, int, int) {
+        handed << made.content;
+        return true;
+    });
+    ASSERT_TRUE(result.whole());
+    ASSERT_EQ(handed.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        const MadeDrill &made = result.made[i];
+        EXPECT_TRUE(made.content.problems.isEmpty());
+        EXPECT_EQ(handed[i].problems, drillProblems(DrillFileReader::readFile(made.fileName)));
+        EXPECT_EQ(made.fingerprint, ContentFingerprint::of(handed[i]));
+        const DrillContent again = maker.contentOf(made);
+        EXPECT_EQ(again.problems, handed[i].problems);
+        EXPECT_EQ(again.fileName, handed[i].fileName);
+    }
 }
 
 TEST(DrillMaker, TheRoomADrillNeedsIsNeverTooLittle)

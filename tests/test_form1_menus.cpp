@@ -9,6 +9,7 @@
 #include "generationrun.h"
 #include "randomsource.h"
 #include "sheetdrill.h"
+#include "statusarea.h"
 #include "windowdialogs.h"
 #include "worksheet.h"
 
@@ -190,6 +191,7 @@ private slots:
     void aMistypedCodeMakesNothing();
     void aClassSetFromTheMenu();
     void aCodeAsksBeforeReplacingAnotherDrill();
+    void theStatusAfterACodeShortensItsOwnName();
     void aClassSetThatCannotBeMadeWholeWritesNothing();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
@@ -447,6 +449,23 @@ void TestForm1Menus::aCodeAsksBeforeReplacingAnotherDrill()
     action("actionRemake")->trigger();
     QCOMPARE(m_script.questions, QStringList());
     QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
+}
+
+void TestForm1Menus::theStatusAfterACodeShortensItsOwnName()
+{
+    run(u"short"_s, u"3"_s, u"9"_s);
+    const QString name = QString(60, u'長') + QString(60, u'x');
+    m_script.code = std::pair{QString::fromStdString(RemakeCode{7, 9, false, 42}.text()), name};
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), name + u".tkm (7題)を作成しました。"_s);
+    auto *area = m_form->findChild<StatusArea *>();
+    QVERIFY(area);
+    const StatusArea::Layout layout = area->layout(QFontMetricsF(m_form->font()), m_form->width());
+    QVERIFY(!layout.rows.isEmpty());
+    const QString shown = layout.rows[0].text;
+    QVERIFY2(shown.startsWith(u"長長長"_s) && shown.contains(u'…') &&
+                 shown.endsWith(u"xxx.tkm (7題)を作成しました。"_s),
+             qPrintable(shown));
 }
 
 void TestForm1Menus::aClassSetThatCannotBeMadeWholeWritesNothing()

@@ -202,7 +202,8 @@ void Form1::MakeTkm_Click()
     DrillOrder order;
     order.input = {txtName->text(), Number->text(), Nanido->text()};
     order.options.distinctPairs = m_distinctPairs->isChecked();
-    make(m_maker.plan(order), QStringLiteral("ドリルの作成"), startHints);
+    // 開始 says everything in its status area, as it always has.
+    make(m_maker.plan(order), {}, startHints);
 }
 
 void Form1::make(const MakePlan &plan, const QString &title, const QStringList &hints)

@@ -77,7 +77,9 @@ private:
     // Makes what the plan says, the line of its making on screen meanwhile,
     // and shows what came of it; a refused plan shows why.  The drills made
     // become what 印刷 prints.  `hints` are the lines that follow a drill
-    // made, where the status area has room for them.
+    // made, where the status area has room for them; `title` is that of
+    // the box that shows a refusal or a failure whole when the status area
+    // cannot (none: the status area alone).
     void make(const MakePlan &plan, const QString &title, const QStringList &hints);
     // The drills just made (their content, with the codes and places in a
     // set that their pages show) become what 印刷 prints.

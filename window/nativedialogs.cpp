@@ -182,6 +182,11 @@ public:
         : QDialog(parent), m_form(new QFormLayout(this))
     {
         setWindowTitle(title);
+        // Wide enough for a code and a reason of a few lines, and never
+        // smaller than what it holds: the reason, when it appears, makes it
+        // taller.
+        setMinimumWidth(fontMetrics().horizontalAdvance(u"あ"_s) * 40);
+        m_form->setSizeConstraint(QLayout::SetMinimumSize);
         auto *introLabel = new QLabel(intro);
         introLabel->setWordWrap(true);
         m_form->addRow(introLabel);
@@ -215,6 +220,7 @@ public:
                 return accept();
             reason->setText(why);
             reason->setVisible(true);
+            adjustSize();
             reason->setAccessibleName(why);
             checked->setFocus();
             checked->selectAll();
