@@ -859,6 +859,11 @@ TEST(DrillKindsMaker, AClassSetOfAKindAndEachOfItsCodesMakeTheSameDrills)
         EXPECT_EQ(std::get<DrillContent>(content).kind, DrillKind::Mixed);
         EXPECT_EQ(std::get<DrillContent>(content).problems, made.content.problems);
         EXPECT_EQ(made.content.kind, DrillKind::Mixed);
+        // Made again from its code alone, as a front end that holds no set whole does.
+        const DrillContent remade = maker.contentOf(made);
+        EXPECT_EQ(remade.kind, DrillKind::Mixed);
+        EXPECT_EQ(remade.title, made.content.title);
+        EXPECT_EQ(remade.problems, made.content.problems);
         EXPECT_EQ(made.fingerprint, ContentFingerprint::of(std::get<DrillContent>(content)));
     }
     EXPECT_EQ(drills.size(), 3);
