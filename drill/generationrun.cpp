@@ -302,13 +302,7 @@ void GenerationRun::writeProblemsFrom(Source &source, bool distinctPairs, DrillC
 
 qint64 GenerationRun::distinctPairCount(qint16 difficulty)
 {
-    // The different terms that the draws give: ±1 … ±d for d ≥ 1, ±1 for
-    // d = 0, and -(|d| - 1) … |d| - 1 with zero for d < 0.  (For d < 0 a
-    // first draw of exactly 0 also gives ±1; at d = -1 that is one draw in
-    // 2^53, which is not counted, as no run could wait for it.)
-    const qint64 d = difficulty;
-    const qint64 terms = d >= 1 ? 2 * d : d == 0 ? 2 : 2 * -d - 1;
-    return terms * terms;
+    return DrillBody::distinctCount(DrillOptions{}, difficulty);
 }
 
 QString GenerationRun::countedName(const QString &fileName, qint16 problemCount)
