@@ -36,7 +36,23 @@ const QList<Option> &options()
          {u"時計の代わりに N で乱数を始めます。同じ N、問題数、難易度からは、"_s,
           u"いつでも同じファイルができます。"_s},
          u"--seed には 0 から 18446744073709551615 までの整数を指定してください。"_s},
-        {{u"distinct"_s}, {}, {u"同じ組の項の問題を二度出しません。"_s}},
+        {{u"distinct"_s}, {}, {u"同じ問題を二度出しません。"_s}},
+        {{u"kind"_s}, u"KIND"_s,
+         {u"ドリルの種類です: 加法（add。指定しないとき）、減法（sub）、"_s,
+          u"加減（addsub。かっこのある式）、加減かっこなし（plain。-3+5-2 の形）、"_s,
+          u"乗法（mul）、除法（div）、乗除（muldiv）、四則（mixed）。"_s},
+         u"--kind には 加法、減法、加減、加減かっこなし、乗法、除法、乗除、四則"
+         u"（または add、sub、addsub、plain、mul、div、muldiv、mixed）のどれかを"
+         u"指定してください。"_s},
+        {{u"terms"_s}, u"N"_s,
+         {u"項の数です: 加減は 3（指定しないとき）か 4、乗法は 2（指定しないとき）か 3。"_s},
+         u"--terms には、加減なら 3 か 4、乗法なら 2 か 3 を指定してください。"_s},
+        {{u"signs"_s}, u"SIGNS"_s,
+         {u"加法と減法の 2 つの項の符号です: 両方（both。指定しないとき）、"_s,
+          u"同符号（same）、異符号（different）。"_s},
+         u"--signs には 両方、同符号、異符号（または both、same、different）のどれかを"
+         u"指定してください。"_s},
+        {{u"with-zero"_s}, {}, {u"0 も項にします（わる数は 0 になりません）。"_s}},
         {{u"versions"_s}, u"N"_s,
          {u"クラス分として、問題の違うドリルを N 種類作ります（NAME-1.tkm …、"_s,
           u"10 種類以上なら NAME-01.tkm …のように N のけた数で番号を付けます）。"_s,
@@ -79,7 +95,7 @@ const QList<Option> &options()
 const QList<std::pair<QString, QString>> positionals = {
     {u"NAME"_s, u"ファイル名（拡張子の .tkm は自動で付きます）"_s},
     {u"COUNT"_s, u"問題数"_s},
-    {u"DIFFICULTY"_s, u"難易度（項の絶対値の上限）"_s},
+    {u"DIFFICULTY"_s, u"難易度（項の絶対値の上限。除法ではわる数と商の絶対値の上限）"_s},
 };
 // clang-format on
 
@@ -155,6 +171,79 @@ std::optional<int> integerIn(const QString &text, int least, int most)
     if (!ok || value < least || value > most || text.startsWith(u'+'))
         return std::nullopt;
     return value;
+}
+
+// The options of the kind of drill.
+const char16_t *const kindOptionNames[] = {u"kind", u"terms", u"signs", u"with-zero"};
+
+// The kinds by their Japanese names and their ASCII ones.
+std::optional<DrillKind> kindNamed(const QString &name)
+{
+    // clang-format off
+    static const QList<std::tuple<QString, QString, DrillKind>> kinds = {
+        {u"加法"_s, u"add"_s, DrillKind::Addition},
+        {u"減法"_s, u"sub"_s, DrillKind::Subtraction},
+        {u"加減"_s, u"addsub"_s, DrillKind::AddSubBracketed},
+        {u"加減かっこなし"_s, u"plain"_s, DrillKind::AddSubPlain},
+        {u"乗法"_s, u"mul"_s, DrillKind::Multiplication},
+        {u"除法"_s, u"div"_s, DrillKind::Division},
+        {u"乗除"_s, u"muldiv"_s, DrillKind::MulDiv},
+        {u"四則"_s, u"mixed"_s, DrillKind::Mixed},
+    };
+    // clang-format on
+    for (const auto &[japanese, ascii, kind] : kinds)
+        if (name == japanese || name == ascii)
+            return kind;
+    return std::nullopt;
+}
+
+std::optional<SignRule> signsNamed(const QString &name)
+{
+    if (name == u"両方"_s || name == u"both"_s)
+        return SignRule::Both;
+    if (name == u"同符号"_s || name == u"same"_s)
+        return SignRule::SameOnly;
+    if (name == u"異符号"_s || name == u"different"_s)
+        return SignRule::DifferentOnly;
+    return std::nullopt;
+}
+
+// --kind, --terms, --signs and --with-zero; why they are wrong, or nothing.
+template <typename OptionOf>
+QString readDrillOptions(const QCommandLineParser &parser, const OptionOf &option,
+                         DrillOptions &drill)
+{
+    if (parser.isSet(option(u"kind"_s))) {
+        const auto kind = kindNamed(parser.value(option(u"kind"_s)));
+        if (!kind)
+            return needsValue(u"kind"_s);
+        drill.kind = *kind;
+    }
+    if (parser.isSet(option(u"terms"_s))) {
+        const auto terms = integerIn(parser.value(option(u"terms"_s)), 2, 4);
+        if (!terms)
+            return needsValue(u"terms"_s);
+        drill.terms = *terms;
+    }
+    if (parser.isSet(option(u"signs"_s))) {
+        const auto signs = signsNamed(parser.value(option(u"signs"_s)));
+        if (!signs)
+            return needsValue(u"signs"_s);
+        drill.signs = *signs;
+    }
+    drill.withZero = parser.isSet(option(u"with-zero"_s));
+    // The difficulty is the run's to check.
+    switch (checkDrillOptions(drill, 1).value_or(DrillOptionsProblem::DifficultyBelowOne)) {
+    case DrillOptionsProblem::TermsNotForKind:
+        return u"--terms は加減と乗法だけに指定できます（ほかの種類の項の数は決まっています）。"_s;
+    case DrillOptionsProblem::TermsOutOfRange:
+        return needsValue(u"terms"_s);
+    case DrillOptionsProblem::SignsNotForKind:
+        return u"--signs は加法と減法だけに指定できます。"_s;
+    case DrillOptionsProblem::DifficultyBelowOne:
+        break;
+    }
+    return {};
 }
 
 // --per-page, --paper, --compact-key and --single-sided, which only a PDF
@@ -251,6 +340,10 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
         for (const char16_t *name : {u"seed", u"distinct", u"versions", u"code"})
             if (parser.isSet(option(QString::fromUtf16(name))))
                 return fromAlone();
+        for (const char16_t *name : kindOptionNames)
+            if (parser.isSet(option(QString::fromUtf16(name))))
+                return u"--from と一緒に --kind、--terms、--signs、--with-zero は指定できません"
+                       u"（ドリルのファイルが種類を決めています）。"_s;
         if (!parser.positionalArguments().isEmpty())
             return fromAlone();
         return command;
@@ -262,6 +355,10 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
             if (parser.isSet(option(QString::fromUtf16(name))))
                 return u"--code と一緒に --seed、--distinct、--versions は指定できません"
                        u"（再作成コードがそれを含んでいます）。"_s;
+        for (const char16_t *name : kindOptionNames)
+            if (parser.isSet(option(QString::fromUtf16(name))))
+                return u"--code と一緒に --kind、--terms、--signs、--with-zero は指定できません"
+                       u"（再作成コードが種類を含んでいます）。"_s;
         if (texts.size() != 1)
             return u"--code には、作り直すドリルのファイル名 NAME だけを続けてください。"_s;
         const QString typed = parser.value(option(u"code"_s));
@@ -274,6 +371,9 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
         command.difficulty = QString::number(command.code->difficulty);
         command.seed = command.code->seed;
         command.distinctPairs = command.code->distinctPairs;
+        // readCode() took only the kinds that this version makes.
+        command.drill = DrillOptions::fromPacked(command.code->kind, command.code->kindOptions)
+                            .value_or(DrillOptions{});
         return command;
     }
 
@@ -283,6 +383,8 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
     command.count = texts[1];
     command.difficulty = texts[2];
     command.distinctPairs = parser.isSet(option(u"distinct"_s));
+    if (const QString why = readDrillOptions(parser, option, command.drill); !why.isEmpty())
+        return why;
     if (parser.isSet(option(u"seed"_s))) {
         bool ok = false;
         command.seed = parser.value(option(u"seed"_s)).toULongLong(&ok);
@@ -307,7 +409,11 @@ QString CommandLine::helpText()
         u"        tkmmaker-cli [オプション] --versions N NAME COUNT DIFFICULTY"_s,
         u"        tkmmaker-cli [PDF のオプション] --code CODE NAME"_s,
         u"        tkmmaker-cli PDF のオプション --from DRILL.tkm"_s,
-        u"正の数・負の数の足し算ドリルのファイル NAME.tkm を作成します。"_s,
+        u"正の数・負の数の計算ドリルのファイル NAME.tkm を作成します"_s,
+        u"（--kind で種類を選びます。指定しなければ 2 つの項の足し算）。"_s,
+        u"難易度は項の絶対値の上限です。除法、乗除、四則のわり算では、わる数と商の"_s,
+        u"絶対値の上限で、わられる数はその積です。加法のほかの種類や --terms、--signs、"_s,
+        u"--with-zero を指定したときは、難易度を 1 以上にします。"_s,
         u"ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。"_s,
         u"--pdf、--problems-pdf、--answers-pdf を付けると、問題用紙と解答を"_s,
         u"印刷できる PDF も作ります（--per-page、--paper、--compact-key、"_s,

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "drillkind.h"
 #include "remakecode.h"
 #include "sheetoptions.h"
 
@@ -15,11 +16,12 @@
 // What the arguments of tkmmaker-cli ask for, read once, before any Qt
 // application exists (whether one is needed, and which, depends on them):
 //
-//   tkmmaker-cli [--seed N] [--distinct] [PDF options] NAME COUNT DIFFICULTY
-//   tkmmaker-cli [--seed N] [--distinct] [PDF options] --versions N NAME COUNT DIFFICULTY
+//   tkmmaker-cli [--seed N] [--distinct] [kind] [PDF options] NAME COUNT DIFFICULTY
+//   tkmmaker-cli [--seed N] [--distinct] [kind] [PDF options] --versions N NAME COUNT DIFFICULTY
 //   tkmmaker-cli [PDF options] --code CODE NAME
 //   tkmmaker-cli PDF options --from DRILL.tkm
 //
+// The kind of drill: --kind KIND, --terms N, --signs SIGNS, --with-zero.
 // The PDF options: --pdf FILE (the sheet and its key), --problems-pdf FILE,
 // --answers-pdf FILE, alone or together, and how the sheet is laid out:
 // --per-page N, --paper SIZE, --compact-key, --single-sided.
@@ -45,6 +47,7 @@ struct CommandLine
     QString difficulty;
     std::optional<quint64> seed;
     bool distinctPairs = false;
+    DrillOptions drill;             // --kind and its options; with --code, the code's
     std::optional<RemakeCode> code; // --code: the drill to make again
     int versions = 0;               // --versions: a class set of that many; 0 for one drill
 

@@ -37,6 +37,7 @@ DrillOrder orderOf(const CommandLine &command)
     DrillOrder order;
     order.input = {command.name, command.count, command.difficulty};
     order.options.distinctPairs = command.distinctPairs;
+    order.options.drill = command.drill;
     order.seed = command.seed;
     order.versions = command.versions;
     order.keepContent = command.needsWorksheet();

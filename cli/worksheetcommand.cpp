@@ -31,6 +31,10 @@ WorksheetCommand::WorksheetCommand(Module module) : m_module(std::move(module)) 
 
 std::unique_ptr<QCoreApplication> WorksheetCommand::application(int &argc, char **argv)
 {
+    // No GLib main loop: the command has no events to wait for, and GLib
+    // ends the program where an allocation of its own fails (ulimit -v),
+    // before anything could be said; Qt's own dispatcher needs no such memory.
+    qputenv("QT_NO_GLIB", "1");
     if (const auto *module = std::get_if<WorksheetModule>(&m_module)) {
         m_qtCannotStart = WorksheetPlatform::whyQtCannotStart();
         if (m_qtCannotStart.isEmpty()) {
@@ -59,7 +63,7 @@ std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileName
             QList<SheetDrill> drills;
             for (const QString &fileName : drillFileNames) {
                 SheetDrill drill;
-                drill.content.title = DrillTexts::headerText(2).toString();
+                drill.content.title = QStringView(DrillTexts::headerText(2)).toString();
                 drill.content.fileName = QFileInfo(fileName).fileName();
                 drills << drill;
             }

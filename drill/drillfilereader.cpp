@@ -4,6 +4,8 @@
 #include "drillfilereader.h"
 
 #include "drilltexts.h"
+#include "kindquestion.h"
+#include "kindtexts.h"
 
 #include "filesystem.h"
 
@@ -98,9 +100,9 @@ private:
     int m_number = 0;
 };
 
-QString headerLineWanted(int line)
+QString headerLineWanted(DrillKind kind, int line)
 {
-    const QStringView text = DrillTexts::headerText(line);
+    const QStringView text = KindTexts::headerText(kind, line);
     // A line of spaces would show as nothing in the message.
     if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; }))
         return QStringLiteral("ヘッダーの %1 行目（半角の空白 %2 個）").arg(line).arg(text.size());
@@ -121,7 +123,7 @@ std::optional<qint32> unsignedDigits(QByteArrayView digits, bool zeroAllowed)
     return value;
 }
 
-// "3", "-2", "0"
+// "3", "-2", "0"; of 加法, at most five digits.
 std::optional<qint32> answerValue(QByteArrayView text)
 {
     const bool negative = text.startsWith('-');
@@ -129,6 +131,33 @@ std::optional<qint32> answerValue(QByteArrayView text)
     if (!magnitude)
         return std::nullopt;
     return negative ? -*magnitude : *magnitude;
+}
+
+// The answer line of the other kinds: a product of three factors of 32767
+// has fourteen digits.
+std::optional<qint64> kindAnswerValue(QByteArrayView text)
+{
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 15 ||
+        (digits[0] == '0' && (digits.size() > 1 || negative)) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    qint64 value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+// The question as the worksheet shows it: the drill's ASCII, and × and ÷.
+QString questionText(QByteArrayView line)
+{
+    // As Latin-1, the code page 932 pairs 81 7E and 81 80 are U+0081 and ~,
+    // U+0081 and U+0080.
+    QString text = QString::fromLatin1(line);
+    text.replace(QStringLiteral("\u0081~"), QStringLiteral("×"));
+    text.replace(QStringLiteral("\u0081\u0080"), QStringLiteral("÷"));
+    return text;
 }
 
 // "+5", "-2", " 0", each as the run can draw it: a magnitude of at most
@@ -163,6 +192,30 @@ std::optional<std::pair<qint16, qint16>> questionTerms(QByteArrayView text)
     return std::pair{*term1, *term2};
 }
 
+// A question of the kind, for the refusal of a line that is none.
+const char *questionExample(DrillKind kind)
+{
+    switch (kind) {
+    case DrillKind::Addition:
+        break;
+    case DrillKind::Subtraction:
+        return "(+3)-(-5) = ";
+    case DrillKind::AddSubBracketed:
+        return "(+3)-(-5)+(-2) = ";
+    case DrillKind::AddSubPlain:
+        return "-3+5-2 = ";
+    case DrillKind::Multiplication:
+        return "(+3)×(-5) = ";
+    case DrillKind::Division:
+        return "(+15)÷(-5) = ";
+    case DrillKind::MulDiv:
+        return "(-12)÷(+3)×(-2) = ";
+    case DrillKind::Mixed:
+        return "(+3)+(-4)×(+2) = ";
+    }
+    return "(+5)+(-2) = ";
+}
+
 int praiseRowOf(QByteArrayView word)
 {
     for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
@@ -182,16 +235,26 @@ DrillFileReader::Result DrillFileReader::read(QByteArrayView bytes)
 {
     Lines lines(bytes);
     QByteArrayView line;
+    // The title says which kind of drill the file is; the header block must
+    // be that kind's, byte for byte.
+    DrillKind kind = DrillKind::Addition;
     for (int header = 1; header <= DrillTexts::headerLineCount; ++header) {
-        const QString what = headerLineWanted(header);
+        const QString what = headerLineWanted(kind, header);
         if (auto refusal = lines.next(line, what))
             return *refusal;
-        if (line != QByteArrayView(DrillTexts::headerLine(header)))
+        if (header == 2)
+            for (int other = 0; other < drillKindCount; ++other)
+                if (line == QByteArrayView(KindTexts::headerLine(DrillKind(other), 2)))
+                    kind = DrillKind(other);
+        if (line != QByteArrayView(KindTexts::headerLine(kind, header)))
             return expected(lines.number(), what);
     }
 
     DrillContent content;
-    content.title = DrillTexts::headerText(2).toString();
+    content.kind = kind;
+    content.title = QStringView(KindTexts::headerText(kind, 2)).toString();
+    const QString questionWanted =
+        QStringLiteral("問題の行（「%1」の形）").arg(QString::fromUtf8(questionExample(kind)));
     while (!lines.atEnd()) {
         if (content.problems.size() == largestProblemCount)
             return expected(lines.number() + 1,
@@ -203,25 +266,34 @@ DrillFileReader::Result DrillFileReader::read(QByteArrayView bytes)
         if (auto refusal = lines.next(line, answerWanted))
             return *refusal;
         const int answerLine = lines.number();
-        const auto answer = answerValue(line);
+        const std::optional<qint64> answer = kind == DrillKind::Addition
+                                                 ? std::optional<qint64>(answerValue(line))
+                                                 : kindAnswerValue(line);
         if (!answer)
             return expected(answerLine, answerWanted);
 
-        const QString questionWanted = QStringLiteral("問題の行（「(+5)+(-2) = 」の形）");
         if (auto refusal = lines.next(line, questionWanted))
             return *refusal;
-        const auto terms = questionTerms(line);
-        if (!terms)
+        problem.question = questionText(line);
+        // 加法 as the problem procedures write it, or with a 0 as a term.
+        if (const auto terms = kind == DrillKind::Addition ? questionTerms(line) : std::nullopt) {
+            problem.term1 = terms->first;
+            problem.term2 = terms->second;
+            problem.answer = qint32(problem.term1) + qint32(problem.term2);
+        } else if (const auto question = KindQuestion::read(
+                       kind, std::string_view(line.data(), size_t(line.size())))) {
+            if (kind == DrillKind::Addition) {
+                problem.term1 = qint16(question->numbers[0]);
+                problem.term2 = qint16(question->numbers[1]);
+            }
+            problem.answer = question->answer;
+        } else {
             return expected(lines.number(), questionWanted);
-        problem.term1 = terms->first;
-        problem.term2 = terms->second;
-        problem.question = QString::fromLatin1(line);
-        const qint32 sum = qint32(problem.term1) + qint32(problem.term2);
-        if (*answer != sum)
+        }
+        if (*answer != problem.answer)
             return expected(answerLine, QStringLiteral("%1 の答え「%2」")
-                                            .arg(QString::fromLatin1(line.chopped(3)))
-                                            .arg(sum));
-        problem.answer = sum;
+                                            .arg(questionText(line.chopped(3)))
+                                            .arg(problem.answer));
 
         for (QByteArrayView text : {"cls", "@mess"})
             if (auto refusal = lines.nextExactly(text))
@@ -295,16 +367,24 @@ qint64 DrillFileReader::largestFileBytes()
 {
     static const qint64 largest = [] {
         qint64 header = 0;
-        for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
-            header += qint64(DrillTexts::headerLine(line).size()) + 2;
+        for (int kind = 0; kind < drillKindCount; ++kind) {
+            qint64 bytes = 0;
+            for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
+                bytes += qint64(KindTexts::headerLine(DrillKind(kind), line).size()) + 2;
+            header = std::max(header, bytes);
+        }
         size_t praise = 0;
         for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
             praise = std::max(praise,
                               DrillTexts::praiseWord(row).size() + DrillTexts::krcLine(row).size());
-        // -65534 / (-32767)+(-32767) =␣ / cls / @mess / the word / its KRC line / @/ / "/",
-        // each with its CR LF.
+        // The longest record of any kind, 乗除's: -1073676289 /
+        // (-1073676289)×(-32767)÷(-32767) =␣ / cls / @mess / the word / its
+        // KRC line / @/ / "/", each with its CR LF.  No 加法 record is longer.
         const qint64 record =
-            qint64(std::string_view("-65534(-32767)+(-32767) = cls@mess@//").size() + praise) +
+            qint64(std::string_view("-1073676289(-1073676289)\x81\x7e(-32767)\x81\x80(-32767) = "
+                                    "cls@mess@//")
+                       .size() +
+                   praise) +
             8 * 2;
         return header + largestProblemCount * record;
     }();

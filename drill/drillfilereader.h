@@ -11,14 +11,16 @@
 #include <variant>
 
 // Reads a drill file back: exactly the bytes that the generation run writes,
-// and nothing else.  The header block must be the fixed one byte for byte,
-// every record the eight lines of a problem whose answer is the sum of its
-// terms and whose message block is one row of the praise table, every line
-// must end in CR LF and every byte be code page 932.  The first line that
-// breaks any of this is refused, with what was expected there.
+// of any kind of drill, and nothing else.  The header block must be one
+// kind's byte for byte, every record the eight lines of a problem of that
+// kind whose answer is the value of its question and whose message block is
+// one row of the praise table, every line must end in CR LF and every byte
+// be code page 932.  The first line that breaks any of this is refused, with
+// what was expected there.
 //
 // Nothing here decodes code page 932: the only non-ASCII bytes a drill file
-// may hold are those of the fixed texts, which are compared as bytes.
+// may hold are those of the fixed texts, which are compared as bytes, and
+// the × and ÷ of the questions.
 class DrillFileReader
 {
 public:
@@ -42,7 +44,7 @@ public:
     // reader takes is refused unread.
     static Result readFile(const QString &fileName);
 
-    // The largest file that read() takes: the header block and 32767 records
-    // of the longest kind, about 2.85 MB.  No drill the run writes is larger.
+    // The largest file that read() takes: the longest header block and 32767
+    // records of the longest kind.  No drill the run writes is larger.
     static qint64 largestFileBytes();
 };

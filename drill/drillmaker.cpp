@@ -5,8 +5,10 @@
 
 #include "classset.h"
 #include "contentfingerprint.h"
+#include "drillbody.h"
 #include "drilltexts.h"
 #include "filesystem.h"
+#include "kindtexts.h"
 #include "randomsource.h"
 #include "safefile.h"
 #include "savemessages.h"
@@ -62,6 +64,9 @@ DrillOrder DrillOrder::fromCode(const RemakeCode &code, const QString &name)
     DrillOrder order;
     order.input = {name, QString::number(code.count), QString::number(code.difficulty)};
     order.options.distinctPairs = code.distinctPairs;
+    // read() took only the kinds and options that this version makes.
+    order.options.drill =
+        DrillOptions::fromPacked(code.kind, code.kindOptions).value_or(DrillOptions{});
     order.seed = code.seed;
     return order;
 }
@@ -177,7 +182,7 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
         // Each new file is written whole beside the old one, which goes
         // only when the new one takes its place.
         const RunPlan &run = drills[i].run;
-        const qint64 bytes = largestFileSize(run.problemCount, run.difficulty);
+        const qint64 bytes = largestFileSize(run.problemCount, run.difficulty, run.options.drill);
         const qint64 old = target.exists ? QFileInfo(target.path).size() : 0;
         Room &room = rooms[target.folder];
         room.peak = std::max(room.peak, room.rising + bytes);
@@ -228,7 +233,9 @@ MakeResult DrillMaker::make(const MakePlan &plan, const Progress &progress) cons
             MadeDrill made{ran.fileName,
                            {},
                            RemakeCode{drill.run.problemCount, drill.run.difficulty,
-                                      drill.run.options.distinctPairs, *source.lastSeed()},
+                                      drill.run.options.distinctPairs, *source.lastSeed(),
+                                      std::uint8_t(drill.run.options.drill.kind),
+                                      drill.run.options.drill.packed()},
                            {},
                            drill.version,
                            drill.versions};
@@ -294,13 +301,16 @@ void DrillMaker::sayWhatTheSetMade(MakeResult &result, const MakePlan &plan, QSt
             QStringLiteral("%1 は作成していません。").arg(namesFrom(result.notBegun))};
 }
 
-qint64 DrillMaker::largestFileSize(qint16 problemCount, qint16 difficulty)
+qint64 DrillMaker::largestFileSize(qint16 problemCount, qint16 difficulty,
+                                   const DrillOptions &drill)
 {
     qint64 bytes = 0;
     for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
-        bytes += qint64(DrillTexts::headerLine(line).size()) + 2;
+        bytes += qint64(KindTexts::headerLine(drill.kind, line).size()) + 2;
     if (problemCount <= 0)
         return bytes;
+    if (!drill.isDefault())
+        return bytes + problemCount * DrillBody::largestRecordBytes(difficulty);
     // A term is at most |difficulty| (1 for 0) with its sign, the answer
     // twice that.
     const qint64 largestTerm = std::max<qint64>(1, qAbs(qint64(difficulty)));

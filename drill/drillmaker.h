@@ -138,7 +138,8 @@ public:
     static QString codeText(const RemakeCode &code);
 
     // The most bytes a drill file of this count and difficulty can take.
-    static qint64 largestFileSize(qint16 problemCount, qint16 difficulty);
+    static qint64 largestFileSize(qint16 problemCount, qint16 difficulty,
+                                  const DrillOptions &drill = {});
 
 private:
     // The lines of a set made, whole or not, and its outcome.

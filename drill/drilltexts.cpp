@@ -9,7 +9,7 @@ namespace {
 
 struct FixedText
 {
-    QStringView text;
+    std::u16string_view text;
     std::string_view cp932;
 };
 
@@ -72,7 +72,7 @@ constexpr std::array<FixedText, DrillTexts::headerLineCount> header = {{
 
 struct PraiseRow
 {
-    QStringView text;
+    std::u16string_view text;
     std::string_view cp932;
     std::string_view krcLine; // asks the drill program for the picture yatta<row + 10>
 };
@@ -110,7 +110,7 @@ std::string_view DrillTexts::headerLine(int line)
     return header.at(line - 1).cp932;
 }
 
-QStringView DrillTexts::headerText(int line)
+std::u16string_view DrillTexts::headerText(int line)
 {
     return header.at(line - 1).text;
 }
@@ -120,7 +120,7 @@ std::string_view DrillTexts::praiseWord(int row)
     return praise.at(row - 1).cp932;
 }
 
-QStringView DrillTexts::praiseText(int row)
+std::u16string_view DrillTexts::praiseText(int row)
 {
     return praise.at(row - 1).text;
 }

@@ -3,7 +3,10 @@
 
 #include "generationrun.h"
 
+#include "drillbody.h"
 #include "drilltexts.h"
+#include "kindquestion.h"
+#include "kindtexts.h"
 #include "numbers.h"
 #include "problemprocedures.h"
 #include "randomsource.h"
@@ -18,9 +21,10 @@
 namespace {
 
 // What a reader of the file finds before the problems, and room for them.
-void startContent(DrillContent &content, const GenerationState &state)
+void startContent(DrillContent &content, const GenerationState &state, DrillKind kind)
 {
-    content.title = DrillTexts::headerText(2).toString();
+    content.kind = kind;
+    content.title = QStringView(KindTexts::headerText(kind, 2)).toString();
     content.fileName = QFileInfo(state.fileName).fileName();
     content.problems.reserve(qMax<int>(state.problemCount, 0));
 }
@@ -36,6 +40,25 @@ DrillProblem problemOf(const GenerationState &state)
     question += QLatin1StringView(state.term2Text.data(), qsizetype(state.term2Text.size()));
     question += QLatin1StringView(") = ");
     return {state.term1, state.term2, state.sum, state.praiseIndex, question};
+}
+
+// A problem of another kind, as a reader of the file would find it: × and ÷
+// in the question, and for 加法 with options its two terms.
+DrillProblem kindProblemOf(DrillKind kind, std::string_view question, std::int64_t answer, int row)
+{
+    DrillProblem problem;
+    problem.answer = answer;
+    problem.praiseRow = row;
+    problem.question = QString::fromLatin1(question.data(), qsizetype(question.size()));
+    problem.question.replace(QStringLiteral("\u0081~"), QStringLiteral("×"));
+    problem.question.replace(QStringLiteral("\u0081\u0080"), QStringLiteral("÷"));
+    if (kind == DrillKind::Addition) {
+        if (const auto read = KindQuestion::read(kind, question)) {
+            problem.term1 = qint16(read->numbers[0]);
+            problem.term2 = qint16(read->numbers[1]);
+        }
+    }
+    return problem;
 }
 
 QString outOfRange(const QString &box, const DecimalNumber &value)
@@ -94,8 +117,17 @@ RunPlan GenerationRun::plan(const RunInput &input, const RunOptions &options)
     }
     plan.difficulty = *difficulty;
 
-    if (options.distinctPairs && plan.problemCount > distinctPairCount(plan.difficulty)) {
-        const QString largest = QString::number(distinctPairCount(plan.difficulty));
+    if (checkDrillOptions(options.drill, plan.difficulty) ==
+        DrillOptionsProblem::DifficultyBelowOne) {
+        plan.refusal = refusal(plan, RunOutcome::DifficultyOutOfRange,
+                               QStringLiteral("難易度が小さすぎます。"),
+                               QStringLiteral("この種類のドリルには 1 から 32767 までの数を"
+                                              "入れてください。"));
+        return plan;
+    }
+    const qint64 distinct = DrillBody::distinctCount(options.drill, plan.difficulty);
+    if (options.distinctPairs && plan.problemCount > distinct) {
+        const QString largest = QString::number(distinct);
         plan.refusal = refusal(plan, RunOutcome::TooManyDistinctPairs,
                                QStringLiteral("難易度 %1 で作れる違う問題は %2 題までです。")
                                    .arg(plainIntegerText(plan.difficulty), largest),
@@ -126,7 +158,7 @@ RunResult GenerationRun::run(const RunPlan &plan)
     std::optional<DrillContent> content;
     if (plan.keepContent) {
         content.emplace();
-        startContent(*content, m_state);
+        startContent(*content, m_state, plan.options.drill.kind);
     }
 
     SafeFile file(m_state.fileName, m_fileSystem);
@@ -164,10 +196,12 @@ RunResult GenerationRun::run(const RunPlan &plan)
 bool GenerationRun::write(ByteSink &sink, const RunOptions &options, DrillContent *content)
 {
     m_writer.start(sink);
-    for (int line = 1; line <= DrillTexts::headerLineCount; ++line)
-        m_writer.writeLine(DrillTexts::headerLine(line));
+    DrillBody::writeHeader(options.drill.kind, m_writer);
     m_source.reseed();
-    writeProblems(options.distinctPairs, content);
+    if (options.drill.isDefault())
+        writeProblems(options.distinctPairs, content);
+    else
+        writeKindProblems(options, content);
     return m_writer.finish();
 }
 
@@ -203,7 +237,7 @@ DrillContent GenerationRun::contentOf(const RunPlan &plan)
     m_state.fileName = plan.fileName;
     m_state.problemCount = plan.problemCount;
     m_state.difficulty = plan.difficulty;
-    startContent(content, m_state);
+    startContent(content, m_state, plan.options.drill.kind);
     write(nowhere, plan.options, &content);
     return content;
 }
@@ -219,6 +253,26 @@ void GenerationRun::writeProblems(bool distinctPairs, DrillContent *content)
     else
         content ? writeProblemsFrom<UniformSource, true>(m_source, distinctPairs, content)
                 : writeProblemsFrom<UniformSource, false>(m_source, distinctPairs, nullptr);
+}
+
+// The kinds other than the default 加法, whose problems the kept content
+// takes as they are written.
+void GenerationRun::writeKindProblems(const RunOptions &options, DrillContent *content)
+{
+    const int problems = m_state.problemCount;
+    if (auto *random = dynamic_cast<RandomSource *>(&m_source); random && content) {
+        DrillBody::writeKind(
+            options.drill, m_state.difficulty, *random, m_writer, problems, options.distinctPairs,
+            [&](std::string_view question, std::int64_t answer, int row) {
+                content->problems.append(kindProblemOf(options.drill.kind, question, answer, row));
+            });
+    } else if (random) {
+        DrillBody::write(options.drill, m_state, *random, m_writer, problems,
+                         options.distinctPairs);
+    } else {
+        DrillBody::write(options.drill, m_state, m_source, m_writer, problems,
+                         options.distinctPairs);
+    }
 }
 
 // Made twice for each source, with and without the content kept, so that a
@@ -250,13 +304,7 @@ void GenerationRun::writeProblemsFrom(Source &source, bool distinctPairs, DrillC
 
 qint64 GenerationRun::distinctPairCount(qint16 difficulty)
 {
-    // The different terms that the draws give: ±1 … ±d for d ≥ 1, ±1 for
-    // d = 0, and -(|d| - 1) … |d| - 1 with zero for d < 0.  (For d < 0 a
-    // first draw of exactly 0 also gives ±1; at d = -1 that is one draw in
-    // 2^53, which is not counted, as no run could wait for it.)
-    const qint64 d = difficulty;
-    const qint64 terms = d >= 1 ? 2 * d : d == 0 ? 2 : 2 * -d - 1;
-    return terms * terms;
+    return DrillBody::distinctCount(DrillOptions{}, difficulty);
 }
 
 QString GenerationRun::countedName(const QString &fileName, qint16 problemCount)

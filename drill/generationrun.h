@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drillcontent.h"
+#include "drillkind.h"
 #include "generationstate.h"
 #include "linewriter.h"
 
@@ -27,9 +28,11 @@ struct RunInput
 
 struct RunOptions
 {
-    // No two problems of the file have the same pair of terms: a problem whose
-    // pair was already drawn is drawn again.
+    // No two problems of the file have the same question (of 加法, the same
+    // pair of terms): a problem already drawn is drawn again.
     bool distinctPairs = false;
+    // The kind of drill and its options; the default is 加法 of two terms.
+    DrillOptions drill{};
 };
 
 enum class RunOutcome {
@@ -133,6 +136,7 @@ private:
     // refused bytes.
     bool write(ByteSink &sink, const RunOptions &options, DrillContent *content);
     void writeProblems(bool distinctPairs, DrillContent *content);
+    void writeKindProblems(const RunOptions &options, DrillContent *content);
     template <typename Source, bool keepContent>
     void writeProblemsFrom(Source &source, bool distinctPairs, DrillContent *content);
 

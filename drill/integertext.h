@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include <QtGlobal>
-
 #include <array>
 #include <bit>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -55,7 +55,7 @@ private:
     // `nonNegativePrefix` goes before a value of 0 or more, unless it is 0.
     IntegerText(int value, char nonNegativePrefix)
     {
-        Q_ASSERT(value >= -largest && value <= largest);
+        assert(value >= -largest && value <= largest);
         unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
         // Each pair of digits goes in below the ones after it, the last pair
         // first: the first character ends in the lowest byte.
@@ -103,5 +103,5 @@ private:
     // The characters in their order in memory: a word, so that a text is
     // copied in a register.
     std::uint64_t m_bytes = 0;
-    quint8 m_size = 0;
+    std::uint8_t m_size = 0;
 };

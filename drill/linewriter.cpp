@@ -20,9 +20,9 @@ void LineWriter::start(ByteSink &sink)
 void LineWriter::writeLineAcross(std::initializer_list<std::string_view> pieces)
 {
     handOn();
-    qsizetype bytes = qsizetype(lineEnd.size());
+    std::ptrdiff_t bytes = std::ptrdiff_t(lineEnd.size());
     for (std::string_view piece : pieces)
-        bytes += qsizetype(piece.size());
+        bytes += std::ptrdiff_t(piece.size());
     if (bytes <= chunkBytes) {
         char *out = m_chunk.get(); // the empty chunk
         for (std::string_view piece : pieces)

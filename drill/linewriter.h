@@ -5,9 +5,8 @@
 
 #include "integertext.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -24,7 +23,10 @@ class LineWriter
 public:
     LineWriter();
     ~LineWriter();
-    Q_DISABLE_COPY_MOVE(LineWriter)
+    LineWriter(const LineWriter &) = delete;
+    LineWriter(LineWriter &&) = delete;
+    LineWriter &operator=(const LineWriter &) = delete;
+    LineWriter &operator=(LineWriter &&) = delete;
 
     // Starts writing into `sink`, which must outlive finish().
     void start(ByteSink &sink);
@@ -38,7 +40,7 @@ public:
     // through here.
     template <typename... Pieces> void writeLine(const Pieces &...pieces)
     {
-        const qsizetype bytes = (qsizetype(lineEnd.size()) + ... + pieceSize(pieces));
+        const std::ptrdiff_t bytes = (std::ptrdiff_t(lineEnd.size()) + ... + pieceSize(pieces));
         if (m_used + bytes > chunkBytes)
             return writeLineAcross({view(pieces)...});
         char *out = m_chunk.get() + m_used;
@@ -54,18 +56,21 @@ public:
     // The sink refused bytes: nothing more reaches it.
     bool failed() const { return m_failed; }
 
-    static constexpr qsizetype chunkBytes = 64 * 1024;
+    static constexpr std::ptrdiff_t chunkBytes = 64 * 1024;
 
 private:
     static constexpr std::string_view lineEnd = "\r\n";
 
     // A string literal's length is known where the line is written.
-    template <std::size_t n> static constexpr qsizetype pieceSize(const char (&)[n])
+    template <std::size_t n> static constexpr std::ptrdiff_t pieceSize(const char (&)[n])
     {
-        return qsizetype(n - 1);
+        return std::ptrdiff_t(n - 1);
     }
-    static qsizetype pieceSize(const IntegerText &piece) { return qsizetype(piece.size()); }
-    static qsizetype pieceSize(std::string_view piece) { return qsizetype(piece.size()); }
+    static std::ptrdiff_t pieceSize(const IntegerText &piece)
+    {
+        return std::ptrdiff_t(piece.size());
+    }
+    static std::ptrdiff_t pieceSize(std::string_view piece) { return std::ptrdiff_t(piece.size()); }
 
     template <std::size_t n> static char *copy(char *out, const char (&piece)[n])
     {
@@ -96,7 +101,7 @@ private:
     void handOn();
 
     std::unique_ptr<char[]> m_chunk;
-    qsizetype m_used = 0;
+    std::ptrdiff_t m_used = 0;
     ByteSink *m_sink = nullptr;
     bool m_failed = false;
 };

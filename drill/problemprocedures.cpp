@@ -4,13 +4,13 @@
 #include "problemprocedures.h"
 
 #include "drilltexts.h"
-#include "generationstate.h"
 #include "linewriter.h"
+#include "messageblocks.h"
+#include "problemstate.h"
 #include "randomsource.h"
 #include "uniformsource.h"
 
-#include <array>
-#include <string>
+#include <cstdint>
 
 namespace {
 
@@ -28,37 +28,16 @@ int floorOf(double x)
 
 // The term as the question shows it: +5, -2, +12; a zero keeps its leading
 // space.
-IntegerText signedTermText(qint16 term, const IntegerText &leadingSpaceText)
+IntegerText signedTermText(std::int16_t term, const IntegerText &leadingSpaceText)
 {
     // In place of the leading space.
     return term > 0 ? leadingSpaceText.withFirst('+') : leadingSpaceText;
 }
 
-// Record lines 3 to 7 of a praise row, joined by their line ends: "cls",
-// "@mess", the praise word, its KRC line and "@/".  They are the same for
-// every problem of the row, so Toi copies them as one piece.
-using MessageBlocks = std::array<std::string, DrillTexts::praiseRowCount>;
-
-MessageBlocks joinMessageBlocks()
-{
-    MessageBlocks blocks;
-    for (int row = 1; row <= DrillTexts::praiseRowCount; ++row)
-        blocks[row - 1] = "cls\r\n@mess\r\n" + std::string(DrillTexts::praiseWord(row)) + "\r\n" +
-                          std::string(DrillTexts::krcLine(row)) + "\r\n@/";
-    return blocks;
-}
-
-// Inline: Toi looks one up for every problem.
-inline std::string_view messageBlock(int row)
-{
-    static const MessageBlocks blocks = joinMessageBlocks();
-    return blocks.at(std::size_t(row - 1));
-}
-
 } // namespace
 
 template <typename Source>
-ProblemProcedures<Source>::ProblemProcedures(GenerationState &state, Source &source,
+ProblemProcedures<Source>::ProblemProcedures(ProblemState &state, Source &source,
                                              LineWriter &writer)
     : m_state(state), m_source(source), m_writer(writer)
 {
@@ -82,21 +61,21 @@ template <typename Source> inline void ProblemProcedures<Source>::Ransuu()
 {
     // floor(...) + 1 is a whole number already, which rounding leaves as it is.
     const double r1 = m_source.draw();
-    const auto magnitude = qint16(floorOf(r1 * m_state.difficulty) + 1);
+    const auto magnitude = std::int16_t(floorOf(r1 * m_state.difficulty) + 1);
 
     // Positive exactly when r2 rounds to 1, that is r2 > 0.5: a draw of
     // exactly 0.5 rounds to the even 0 and gives a negative term.
     const double r2 = m_source.draw();
     const int sign = r2 > 0.5 ? 1 : -1;
-    m_state.randTerm = qint16(sign * magnitude);
+    m_state.randTerm = std::int16_t(sign * magnitude);
 
     const double r3 = m_source.draw();
-    m_state.randPraise = qint16(floorOf(r3 * DrillTexts::praiseRowCount) + 1);
+    m_state.randPraise = std::int16_t(floorOf(r3 * DrillTexts::praiseRowCount) + 1);
 }
 
 template <typename Source> void ProblemProcedures<Source>::Keisan()
 {
-    m_state.sum = qint32(m_state.term1) + qint32(m_state.term2);
+    m_state.sum = std::int32_t(m_state.term1) + std::int32_t(m_state.term2);
     m_state.answerText = IntegerText::plain(m_state.sum);
 }
 

@@ -3,17 +3,16 @@
 
 #pragma once
 
-#include <QtGlobal>
-
 class LineWriter;
 class RandomSource;
 class UniformSource;
-struct GenerationState;
+struct ProblemState;
 
 // The four procedures that make one problem.  They take no arguments and
-// return nothing: they hand values to one another through the generation
-// state, each reading what the one before it set.  Per problem the run calls
-// keisuu, Keisan, (writes the answer line), Toi, (writes "/").
+// return nothing: they hand values to one another through their fields of
+// the generation state (ProblemState), each reading what the one before it
+// set.  Per problem the run calls keisuu, Keisan, (writes the answer line),
+// Toi, (writes "/").
 //
 // Made for the kind of source they draw from: ProblemProcedures<RandomSource>,
 // the program's, calls its engine directly, with no virtual call;
@@ -22,8 +21,11 @@ struct GenerationState;
 template <typename Source> class ProblemProcedures
 {
 public:
-    ProblemProcedures(GenerationState &state, Source &source, LineWriter &writer);
-    Q_DISABLE_COPY_MOVE(ProblemProcedures)
+    ProblemProcedures(ProblemState &state, Source &source, LineWriter &writer);
+    ProblemProcedures(const ProblemProcedures &) = delete;
+    ProblemProcedures(ProblemProcedures &&) = delete;
+    ProblemProcedures &operator=(const ProblemProcedures &) = delete;
+    ProblemProcedures &operator=(ProblemProcedures &&) = delete;
 
     // Draws the two terms and the praise row: three Ransuu calls, nine draws.
     void keisuu();
@@ -35,7 +37,7 @@ public:
     void Toi();
 
 private:
-    GenerationState &m_state;
+    ProblemState &m_state;
     Source &m_source;
     LineWriter &m_writer;
 };

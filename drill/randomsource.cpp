@@ -7,7 +7,7 @@
 
 RandomSource::RandomSource() = default;
 
-RandomSource::RandomSource(quint64 fixedSeed) : m_fixedSeed(fixedSeed) {}
+RandomSource::RandomSource(std::uint64_t fixedSeed) : m_fixedSeed(fixedSeed) {}
 
 void RandomSource::reseed()
 {
@@ -15,8 +15,8 @@ void RandomSource::reseed()
     m_engine.seed(*m_lastSeed);
 }
 
-quint64 RandomSource::clockSeed()
+std::uint64_t RandomSource::clockSeed()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return quint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }

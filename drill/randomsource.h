@@ -5,8 +5,7 @@
 
 #include "uniformsource.h"
 
-#include <QtGlobal>
-
+#include <cstdint>
 #include <optional>
 #include <random>
 
@@ -24,7 +23,7 @@ class RandomSource final : public UniformSource
 {
 public:
     RandomSource(); // seeded from the clock
-    explicit RandomSource(quint64 fixedSeed);
+    explicit RandomSource(std::uint64_t fixedSeed);
 
     void reseed() override;
 
@@ -37,12 +36,12 @@ public:
 
     // The seed of the last reseed, fixed or from the clock, with which the
     // same draws can be made again; none before the first reseed.
-    std::optional<quint64> lastSeed() const { return m_lastSeed; }
+    std::optional<std::uint64_t> lastSeed() const { return m_lastSeed; }
 
 private:
-    static quint64 clockSeed();
+    static std::uint64_t clockSeed();
 
-    std::optional<quint64> m_fixedSeed;
-    std::optional<quint64> m_lastSeed;
+    std::optional<std::uint64_t> m_fixedSeed;
+    std::optional<std::uint64_t> m_lastSeed;
     std::mt19937_64 m_engine;
 };

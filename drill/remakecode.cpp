@@ -3,6 +3,8 @@
 
 #include "remakecode.h"
 
+#include "drillkind.h"
+
 #include <array>
 #include <vector>
 
@@ -177,7 +179,7 @@ std::variant<RemakeCode, RemakeCode::Refused> RemakeCode::read(std::u16string_vi
     code.difficulty = std::int16_t(std::uint16_t(head));
     code.seed = seed;
     // A form or a kind of a later version: this one cannot make its drill.
-    if (head >> 47 != form || code.kind != 0 || code.kindOptions != 0)
+    if (head >> 47 != form || !DrillOptions::fromPacked(code.kind, code.kindOptions))
         return Refused{Refusal::UnknownForm, 0, count};
     return code;
 }

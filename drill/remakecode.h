@@ -43,9 +43,8 @@ struct RemakeCode
     std::int16_t difficulty = 0;
     bool distinctPairs = false;
     std::uint64_t seed = 0;
-    // What kind of drill, and its options: 0 and 0 for the addition of two
-    // terms, the only kind yet.  Kept in every code, so that other kinds fit
-    // into this same form.
+    // What kind of drill, and its options: DrillKind and
+    // DrillOptions::packed(), 0 and 0 for the addition of two terms.
     std::uint8_t kind = 0; // below 64
     std::uint8_t kindOptions = 0;
 

@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (content.problems.size() > 32767 || bytes.size() > DrillFileReader::largestFileBytes() ||
         bytes.count("\r\n") != 20 + 8 * content.problems.size() || !bytes.endsWith("\r\n"))
         std::abort();
+    // 加法's answer is the sum of its two terms; every kind's question ends
+    // in " = " (加法's with a 0 as a term too: "(+3)+0 = ").
     for (const DrillProblem &problem : content.problems)
-        if (problem.answer != problem.term1 + problem.term2 || problem.praiseRow < 1 ||
-            problem.praiseRow > 20 || !problem.question.endsWith(u") = "))
+        if ((content.kind == DrillKind::Addition &&
+             problem.answer != problem.term1 + problem.term2) ||
+            problem.praiseRow < 1 || problem.praiseRow > 20 || !problem.question.endsWith(u" = "))
             std::abort();
     return 0;
 }

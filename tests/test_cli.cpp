@@ -6,8 +6,13 @@
 // or a file (UTF-8 with LF on Unix; the console's code page, 932 on Japanese
 // Windows, with CR LF on Windows).
 
+#include "drillbody.h"
+#include "linewriter.h"
+#include "memorysink.h"
 #include "pdftools.h"
 #include "pinnedbytes.h"
+#include "problemstate.h"
+#include "randomsource.h"
 #include "remakecode.h"
 #include "tempworkdir.h"
 
@@ -92,6 +97,9 @@ private slots:
     void aFixedSeedGivesTheGoldenFile();
     void distinctNeverRepeatsAPair();
     void distinctRefusesMoreThanThePool();
+    void kindsAreMadeAndTheirCodesMakeThemAgain();
+    void kindOptionsThatCannotBeMadeAreRefused_data();
+    void kindOptionsThatCannotBeMadeAreRefused();
     void failuresSayWhyAndExitNonZero_data();
     void failuresSayWhyAndExitNonZero();
     void argumentForms_data();
@@ -213,6 +221,100 @@ void TestCli::distinctRefusesMoreThanThePool()
                          u"問題数を 4 以下にしてください。\n"
                          u"ファイルは作成していません。\n"_s);
     QVERIFY(!QFile::exists(u"ones.tkm"_s));
+}
+
+void TestCli::kindsAreMadeAndTheirCodesMakeThemAgain()
+{
+    // The options by their Japanese names and their ASCII ones give the
+    // drill that the core makes from the same seed, and the code of the
+    // drill (as its sheet prints it) makes it again.
+    const struct
+    {
+        QStringList arguments;
+        DrillOptions options;
+        bool distinct;
+    } cases[] = {
+        {{u"--kind"_s, u"減法"_s, u"--signs"_s, u"異符号"_s},
+         {DrillKind::Subtraction, 0, SignRule::DifferentOnly},
+         false},
+        {{u"--kind=plain"_s, u"--terms"_s, u"4"_s, u"--with-zero"_s},
+         {DrillKind::AddSubPlain, 4, SignRule::Both, true},
+         false},
+        {{u"--kind"_s, u"四則"_s, u"--distinct"_s}, {DrillKind::Mixed}, true},
+        {{u"--kind"_s, u"add"_s, u"--signs"_s, u"same"_s},
+         {DrillKind::Addition, 0, SignRule::SameOnly},
+         false},
+    };
+    for (const auto &c : cases) {
+        QCOMPARE(cli(QStringList{u"--seed"_s, u"77"_s} + c.arguments +
+                     QStringList{u"kind"_s, u"30"_s, u"9"_s})
+                     .exitCode,
+                 0);
+        ProblemState state;
+        state.difficulty = 9;
+        RandomSource source(77);
+        source.reseed();
+        MemorySink sink;
+        LineWriter writer;
+        writer.start(sink);
+        DrillBody::writeHeader(c.options.kind, writer);
+        DrillBody::write(c.options, state, source, writer, 30, c.distinct);
+        writer.finish();
+        const QByteArray made = TempWorkDir::read(u"kind.tkm"_s);
+        QCOMPARE(made, sink.bytes);
+
+        const RemakeCode code{
+            30, 9, c.distinct, 77, std::uint8_t(c.options.kind), c.options.packed()};
+        const QString text = QString::fromStdString(code.text());
+        QCOMPARE(cli({u"--code"_s, text, u"again"_s}).exitCode, 0);
+        QCOMPARE(TempWorkDir::read(u"again.tkm"_s), made);
+    }
+}
+
+void TestCli::kindOptionsThatCannotBeMadeAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("unknown kind")
+        << QStringList{u"--kind"_s, u"割り算"_s, u"d"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --kind には 加法、減法、加減、加減かっこなし、乗法、除法、乗除、四則"
+           u"（または add、sub、addsub、plain、mul、div、muldiv、mixed）のどれかを指定してください。"_s;
+    QTest::newRow("terms of a kind of two")
+        << QStringList{u"--kind"_s, u"div"_s, u"--terms"_s, u"3"_s, u"d"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --terms は加減と乗法だけに指定できます（ほかの種類の項の数は決まっています）。"_s;
+    QTest::newRow("four factors")
+        << QStringList{u"--kind"_s, u"乗法"_s, u"--terms"_s, u"4"_s, u"d"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --terms には、加減なら 3 か 4、乗法なら 2 か 3 を指定してください。"_s;
+    QTest::newRow("signs of a product")
+        << QStringList{u"--kind"_s, u"mul"_s, u"--signs"_s, u"same"_s, u"d"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --signs は加法と減法だけに指定できます。"_s;
+    QTest::newRow("unknown signs")
+        << QStringList{u"--signs"_s, u"正"_s, u"d"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --signs には 両方、同符号、異符号（または "
+           u"both、same、different）のどれかを"
+           u"指定してください。"_s;
+    QTest::newRow("a kind with a code")
+        << QStringList{u"--kind"_s, u"sub"_s, u"--code"_s, u"8000-0180-091A-03"_s, u"d"_s} << 2
+        << u"tkmmaker-cli: --code と一緒に --kind、--terms、--signs、--with-zero は指定できません"
+           u"（再作成コードが種類を含んでいます）。"_s;
+    QTest::newRow("difficulty 0 of a kind")
+        << QStringList{u"--kind"_s, u"除法"_s, u"d"_s, u"5"_s, u"0"_s} << 1
+        << u"難易度が小さすぎます。"_s;
+    QTest::newRow("more different questions than there are")
+        << QStringList{u"--kind"_s, u"div"_s, u"--distinct"_s, u"d"_s, u"9"_s, u"1"_s} << 1
+        << u"難易度 1 で作れる違う問題は 4 題までです。"_s;
+}
+
+void TestCli::kindOptionsThatCannotBeMadeAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstLine);
+    const Result result = cli(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.err.section(u'\n', 0, 0), firstLine);
+    QVERIFY(!QFile::exists(u"d.tkm"_s));
 }
 
 void TestCli::failuresSayWhyAndExitNonZero_data()

@@ -9,6 +9,7 @@
 #include "drilltexts.h"
 #include "generationrun.h"
 #include "generationstate.h"
+#include "kindtexts.h"
 #include "linewriter.h"
 #include "problemprocedures.h"
 #include "randomsource.h"
@@ -161,7 +162,7 @@ TEST(DrillFileReader, RefusesEveryOtherFileAtItsFirstFaultyLine)
     bareCr.replace("\r\n", "\r");
     QByteArray oneBareLf = whole;
     oneBareLf.remove(whole.indexOf("cls\r\n", whole.indexOf("(+5)+(-7)")) + 3, 1);
-    QByteArray titleInUtf8 = with(2, DrillTexts::headerText(2).toString().toUtf8());
+    QByteArray titleInUtf8 = with(2, QStringView(DrillTexts::headerText(2)).toString().toUtf8());
     QByteArray titleCutInACharacter =
         with(2, QByteArrayView(DrillTexts::headerLine(2)).chopped(1).toByteArray());
     QByteArray tooMany = joinLines(golden.first(20));
@@ -265,21 +266,33 @@ TEST(DrillFileReader, ANameBeginningWithAColonIsAnOrdinaryFile)
 
 TEST(DrillFileReader, TheLargestFileItTakesIsTheLargestDrill)
 {
-    // 32767 records of the longest kind: both terms -32767, and the longest
-    // praise word with its KRC line.  The bound is exactly its size: one
-    // byte more is refused unread.
+    // 32767 records of the longest kind, 乗除 with a dividend of 32767²,
+    // and the longest praise word with its KRC line.  The bound is that
+    // with the longest header block, 減法's: one byte more is refused
+    // unread.
     int longest = 1;
     for (int row = 2; row <= DrillTexts::praiseRowCount; ++row)
         if (DrillTexts::praiseWord(row).size() > DrillTexts::praiseWord(longest).size())
             longest = row;
-    QByteArray record = "-65534\r\n(-32767)+(-32767) = \r\ncls\r\n@mess\r\n";
+    QByteArray record =
+        "-1073676289\r\n(-1073676289)\x81\x7e(-32767)\x81\x80(-32767) = \r\ncls\r\n@mess\r\n";
     const std::string_view word = DrillTexts::praiseWord(longest);
     const std::string_view krc = DrillTexts::krcLine(longest);
     record += QByteArray(word.data(), qsizetype(word.size())) + "\r\n" +
               QByteArray(krc.data(), qsizetype(krc.size())) + "\r\n@/\r\n/\r\n";
-    const QByteArray drill = PinnedBytes::headerBlock() + record.repeated(32767);
-    EXPECT_EQ(drill.size(), DrillFileReader::largestFileBytes());
-    EXPECT_LT(DrillFileReader::largestFileBytes(), 2900000);
+    const auto header = [](DrillKind kind) {
+        QByteArray bytes;
+        for (int line = 1; line <= DrillTexts::headerLineCount; ++line) {
+            const std::string_view text = KindTexts::headerLine(kind, line);
+            bytes += QByteArray(text.data(), qsizetype(text.size())) + "\r\n";
+        }
+        return bytes;
+    };
+    const QByteArray drill = header(DrillKind::MulDiv) + record.repeated(32767);
+    EXPECT_EQ(drill.size() + header(DrillKind::Subtraction).size() -
+                  header(DrillKind::MulDiv).size(),
+              DrillFileReader::largestFileBytes());
+    EXPECT_LT(DrillFileReader::largestFileBytes(), 3600000);
 
     TempWorkDir workDir;
     ASSERT_TRUE(TempWorkDir::write(u"largest.tkm"_s, drill));
@@ -287,7 +300,9 @@ TEST(DrillFileReader, TheLargestFileItTakesIsTheLargestDrill)
     ASSERT_EQ(refusalOf(result), QString());
     EXPECT_EQ(std::get<DrillContent>(result).problems.size(), 32767);
 
-    ASSERT_TRUE(TempWorkDir::write(u"largest.tkm"_s, drill + "/"));
+    const QByteArray tooLarge =
+        drill + QByteArray(DrillFileReader::largestFileBytes() - drill.size() + 1, '/');
+    ASSERT_TRUE(TempWorkDir::write(u"largest.tkm"_s, tooLarge));
     EXPECT_EQ(refusalOf(DrillFileReader::readFile(u"largest.tkm"_s)),
               u"ファイル「largest.tkm」はドリルのファイルにしては大きすぎます。"_s);
 }
