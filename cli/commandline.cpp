@@ -32,19 +32,19 @@ const QList<Option> &options()
         {{u"help-all"_s}, {}, {}, {}, true},
         {{u"v"_s, u"version"_s}, {}, {u"バージョンを表示します。"_s}},
         {{u"seed"_s}, u"N"_s,
-         {u"時計の代わりに N で乱数を始めます。同じ N、問題数、難易度からは、"_s,
+         {u"時計の代わりに N を乱数の種にします。同じ N、問題数、難易度からは、"_s,
           u"いつでも同じファイルができます。"_s},
          u"--seed には 0 から 18446744073709551615 までの整数を指定してください。"_s},
-        {{u"distinct"_s}, {}, {u"同じ組の項の問題を二度出しません。"_s}},
+        {{u"distinct"_s}, {}, {u"同じ数の組み合わせの問題を二度出しません。"_s}},
         {{u"versions"_s}, u"N"_s,
          {u"クラス分として、問題の違うドリルを N 種類作ります（NAME-1.tkm …、"_s,
-          u"10 種類以上なら NAME-01.tkm …のように N のけた数で番号を付けます）。"_s,
+          u"10 種類以上なら NAME-01.tkm …のように N の桁数で番号を付けます）。"_s,
           u"--seed と一緒なら、同じ N 種類をいつでも作り直せます。"_s},
          u"--versions には 1 から 999 までの数を指定してください。"_s},
         {{u"code"_s}, u"CODE"_s,
-         {u"用紙に印刷された再作成コード CODE から、そのドリルを NAME.tkm に"_s,
+         {u"問題用紙に印刷された再作成コード CODE から、そのドリルを NAME.tkm に"_s,
           u"そのまま作り直します。"_s},
-         u"--code には用紙に印刷された再作成コードを指定してください。"_s},
+         u"--code には問題用紙に印刷された再作成コードを指定してください。"_s},
         {{u"pdf"_s}, u"FILE"_s,
          {u"ドリルの問題用紙と解答を印刷できる PDF にして FILE に保存します"_s,
           u"（拡張子は自動では付きません）。"_s},
@@ -60,7 +60,7 @@ const QList<Option> &options()
           u"指定しなければ 50）。問題が少ないほど、答えの枠は大きくなります。"_s},
          u"--per-page には 10 から 50 までの数を指定してください。"_s},
         {{u"paper"_s}, u"SIZE"_s,
-         {u"PDF の用紙の大きさです: A4（指定しないとき）、B5、A3、Letter。"_s},
+         {u"PDF の用紙の大きさです。A4（指定しないとき）、B5、A3、Letter（レター）から選びます。"_s},
          u"--paper には A4、B5、A3、Letter のどれかを指定してください。"_s},
         {{u"compact-key"_s}, {},
          {u"解答を問題用紙と同じ並びにせず、答えだけを 4 列にまとめます。"_s}},
@@ -261,7 +261,7 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
         const QString typed = parser.value(option(u"code"_s));
         command.code = RemakeCode::fromText(typed);
         if (!command.code)
-            return u"再作成コード「%1」が正しくありません。用紙に印刷されたとおりに"
+            return u"再作成コード「%1」が正しくありません。問題用紙に印刷されたとおりに"
                    u"入力してください。"_s.arg(typed);
         command.name = texts[0];
         command.count = QString::number(command.code->count);

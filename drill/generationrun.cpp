@@ -44,16 +44,17 @@ RunResult GenerationRun::run(const RunOptions &options)
     const DecimalNumber difficultyValue = numericValue(m_window.nanidoText());
     m_state.fileName += u".tkm";
 
-    const QString range = QStringLiteral("-32768 から 32767 までの数を入れてください。");
     const std::optional<qint16> count = toInt16(countValue);
     if (!count)
         return refuse(RunOutcome::CountOutOfRange, outOfRange(QStringLiteral("問題数"), countValue),
-                      range);
+                      countValue.negative ? QStringLiteral("問題数は 0 以上にしてください。")
+                                          : QStringLiteral("問題数は 32767 以下にしてください。"));
     m_state.problemCount = *count;
     const std::optional<qint16> difficulty = toInt16(difficultyValue);
     if (!difficulty)
         return refuse(RunOutcome::DifficultyOutOfRange,
-                      outOfRange(QStringLiteral("難易度"), difficultyValue), range);
+                      outOfRange(QStringLiteral("難易度"), difficultyValue),
+                      QStringLiteral("難易度は -32768 から 32767 までにしてください。"));
     m_state.difficulty = *difficulty;
 
     if (options.distinctPairs && m_state.problemCount > distinctPairCount(m_state.difficulty)) {

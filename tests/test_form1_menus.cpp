@@ -350,7 +350,7 @@ void TestForm1Menus::aMistypedCodeMakesNothing()
     action("actionRemake")->trigger();
     QCOMPARE(m_form->statusTexts(),
              QStringList({u"再作成コード「400M-004G-1AX」が正しくありません。"_s,
-                          u"用紙に印刷されたとおりに入力してください。"_s,
+                          u"問題用紙に印刷されたとおりに入力してください。"_s,
                           u"ファイルは作成していません。"_s}));
     m_script.code.reset(); // cancelled
     action("actionRemake")->trigger();

@@ -458,7 +458,7 @@ void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
         const bool key = page % 4 >= 2;
         const QString text = PdfTools::text(pdf, page + 1, page + 1).simplified();
         const SheetDrill &drill = set[version - 1];
-        QVERIFY2(text.contains(u"quiz-%1.tkm 全 60 問 種類 %1 / 3"_s.arg(version)),
+        QVERIFY2(text.contains(u"quiz-%1.tkm 全 60 問 3 種類のうち %1 番"_s.arg(version)),
                  qPrintable(text));
         QVERIFY(text.contains(u"照合番号 "_s + ContentFingerprint::of(drill.content)));
         QVERIFY(text.contains(u"再作成コード "_s + drill.code->text()));

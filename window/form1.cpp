@@ -485,7 +485,7 @@ void Form1::remakeFromCode()
     const std::optional<RemakeCode> code = RemakeCode::fromText(answer->first);
     if (!code) {
         showLines({QStringLiteral("再作成コード「%1」が正しくありません。").arg(answer->first),
-                   QStringLiteral("用紙に印刷されたとおりに入力してください。"),
+                   QStringLiteral("問題用紙に印刷されたとおりに入力してください。"),
                    SaveMessages::nothingCreated()});
         return beep();
     }
@@ -539,8 +539,9 @@ QString Form1::usage()
         "［ファイル］の［印刷］で、最後に作ったドリル（または［開く］で開いたドリル）の"
         "問題用紙と解答を、両方またはどちらかだけ、印刷したり PDF に保存したりできます。\n"
         "［ファイル］の［クラス分を作成］で問題の違うドリルを何種類も作り、"
-        "［コードから作り直す］で用紙に印刷された再作成コードから同じドリルを作り直せます。\n"
-        "［オプション］の［同じ問題を出さない］を選ぶと、同じ組の問題を二度出しません。");
+        "［コードから作り直す］で問題用紙に印刷された再作成コードから同じドリルを作り直せます。\n"
+        "［オプション］の［同じ問題を出さない］を選ぶと、同じ数の組み合わせの問題を二度出しません"
+        "。");
 }
 
 QString Form1::about()

@@ -35,7 +35,7 @@ class DialogProgress : public WindowDialogs::Progress
 {
 public:
     DialogProgress(QWidget *parent, const QString &label)
-        : m_label(label), m_dialog(label, u"やめる"_s, 0, 1, parent)
+        : m_label(label), m_dialog(label, u"キャンセル"_s, 0, 1, parent)
     {
         m_dialog.setWindowTitle(u"tkmMaker"_s);
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -171,13 +171,19 @@ std::unique_ptr<WindowDialogs::Progress> NativeDialogs::showProgress(QWidget *pa
 
 int NativeDialogs::chooseVersions(QWidget *parent)
 {
-    bool ok = false;
-    const int versions =
-        QInputDialog::getInt(parent, u"クラス分を作成"_s,
-                             u"問題の違うドリルを何種類作りますか（2 から %1 まで）。\n"
-                             u"ファイル名の後に -01、-02 … が付きます。"_s.arg(ClassSet::largest),
-                             40, 2, ClassSet::largest, 1, &ok);
-    return ok ? versions : 0;
+    // The buttons of the code's dialog: 作成 and キャンセル, not OK.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(u"クラス分を作成"_s);
+    dialog.setLabelText(
+        u"問題の違うドリルを何種類作りますか（2 から %1 まで）。\n"
+        u"ファイル名の後に番号が付きます（9 種類までは -1、-2 …、"
+        u"99 種類までは -01、-02 …、100 種類からは -001、-002 …）。"_s.arg(ClassSet::largest));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(2, ClassSet::largest);
+    dialog.setIntValue(40);
+    dialog.setOkButtonText(u"作成(&M)"_s);
+    dialog.setCancelButtonText(u"キャンセル"_s);
+    return dialog.exec() == QDialog::Accepted ? dialog.intValue() : 0;
 }
 
 std::optional<std::pair<QString, QString>> NativeDialogs::chooseCode(QWidget *parent,
@@ -187,16 +193,16 @@ std::optional<std::pair<QString, QString>> NativeDialogs::chooseCode(QWidget *pa
     dialog.setWindowTitle(u"コードから作り直す"_s);
     auto *code = new QLineEdit;
     code->setObjectName(u"code"_s);
-    code->setPlaceholderText(u"例: 400M-004G-1AS"_s);
+    code->setPlaceholderText(u"例：400M-004G-1AS"_s);
     auto *fileName = new QLineEdit(name);
     fileName->setObjectName(u"name"_s);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::NoButton);
     buttons->addButton(u"作成(&M)"_s, QDialogButtonBox::AcceptRole);
-    buttons->addButton(u"やめる"_s, QDialogButtonBox::RejectRole);
+    buttons->addButton(u"キャンセル"_s, QDialogButtonBox::RejectRole);
     auto *form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(u"用紙の下に印刷された再作成コードを入れてください。"_s));
-    form->addRow(u"再作成コード(&R):"_s, code);
-    form->addRow(u"ファイル名(&F):"_s, fileName);
+    form->addRow(new QLabel(u"問題用紙の下に印刷された再作成コードを入れてください。"_s));
+    form->addRow(u"再作成コード(&R)："_s, code);
+    form->addRow(u"ファイル名(&F)："_s, fileName);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
