@@ -71,10 +71,12 @@ public:
 
     QString chooseFolder(QWidget *, const QString &) override { return m_script.folder; }
     QString chooseDrillFile(QWidget *, const QString &) override { return m_script.drillFile; }
-    std::optional<QString> showFolder(const QString &folder) override
+    void showFolder(QWidget *, const QString &folder,
+                    std::function<void(const QString &why)> failed) override
     {
         m_script.foldersShown << folder;
-        return m_script.folderNotShown;
+        if (m_script.folderNotShown)
+            failed(*m_script.folderNotShown);
     }
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {

@@ -393,15 +393,13 @@ void Form1::openDrill()
 
 void Form1::showFolder()
 {
-    const QString folder = QDir::currentPath();
-    const std::optional<QString> failure = m_dialogs->showFolder(folder);
-    if (!failure)
-        return;
-    clearStatus();
-    showLine(statusLeft, statusTop, QStringLiteral("保存先のフォルダを開けませんでした。"), {});
-    if (!failure->isEmpty())
-        showLine(statusLeft, statusTop + statusLineStep, *failure, {});
-    beep();
+    m_dialogs->showFolder(this, QDir::currentPath(), [this](const QString &why) {
+        clearStatus();
+        showLine(statusLeft, statusTop, QStringLiteral("保存先のフォルダを開けませんでした。"), {});
+        if (!why.isEmpty())
+            showLine(statusLeft, statusTop + statusLineStep, why, {});
+        beep();
+    });
 }
 
 void Form1::chooseFolder()

@@ -5,10 +5,10 @@
 
 #include "classset.h"
 #include "filedialogdetails.h"
+#include "folderopener.h"
 #include "nothingremembered.h"
 #include "sheetprintdialog.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -22,7 +22,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -86,16 +85,18 @@ QString NativeDialogs::chooseDrillFile(QWidget *parent, const QString &folder)
     return chosen(dialog);
 }
 
-std::optional<QString> NativeDialogs::showFolder(const QString &folder)
+void NativeDialogs::showFolder(QWidget *parent, const QString &folder,
+                               std::function<void(const QString &why)> failed)
 {
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("フォルダ「%1」が見つかりません。")
-            .arg(QDir::toNativeSeparators(folder));
-    // Qt gives up only when the desktop has no program that opens folders
-    // (on Linux, xdg-open and the desktop's own), or it could not start it.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        return QStringLiteral("フォルダを開くプログラムが見つかりません。");
-    return std::nullopt;
+    if (!QFileInfo(folder).isDir()) {
+        failed(QStringLiteral("フォルダ「%1」が見つかりません。")
+                   .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    openFolder(parent, folder, [failed](const std::optional<QString> &why) {
+        if (why)
+            failed(*why);
+    });
 }
 
 void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QString &text)
