@@ -65,8 +65,7 @@ void TestFolderOpener::theAnswerOfXdgOpenIsTold_data()
     QTest::addColumn<QString>("why");
     QTest::newRow("opened") << QByteArray("exit 0") << QString();
     QTest::newRow("no file manager (3)")
-        << QByteArray("exit 3")
-        << u"このデスクトップには、フォルダを開くファイルマネージャーがありません。"_s;
+        << QByteArray("exit 3") << u"フォルダを開くファイルマネージャーがありません。"_s;
     QTest::newRow("no such folder (2)")
         << QByteArray("exit 2") << u"フォルダ「%1」が見つかりません。"_s;
     QTest::newRow("failed (4)")

@@ -38,24 +38,24 @@ void openFolder(QObject *context, const QString &folder,
                                              "ありません。xdg-utils を入れてください。"));
                          opener->deleteLater();
                      });
-    QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, folder, told](int status, QProcess::ExitStatus how) {
-                         opener->deleteLater();
-                         if (how == QProcess::NormalExit && status == 0)
-                             told(std::nullopt);
-                         else if (how == QProcess::NormalExit && status == 3)
-                             told(QStringLiteral("このデスクトップには、フォルダを開く"
-                                                 "ファイルマネージャーがありません。"));
-                         else if (how == QProcess::NormalExit && status == 2)
-                             told(QStringLiteral("フォルダ「%1」が見つかりません。")
-                                      .arg(QDir::toNativeSeparators(folder)));
-                         else if (how == QProcess::NormalExit)
-                             told(QStringLiteral("ファイルマネージャーがフォルダを開けません"
-                                                 "でした（xdg-open の終了コード %1）。")
-                                      .arg(status));
-                         else
-                             told(QStringLiteral("フォルダを開くプログラム（xdg-open）が"
-                                                 "途中で終わりました。"));
-                     });
+    QObject::connect(
+        opener, &QProcess::finished, opener,
+        [opener, folder, told](int status, QProcess::ExitStatus how) {
+            opener->deleteLater();
+            if (how == QProcess::NormalExit && status == 0)
+                told(std::nullopt);
+            else if (how == QProcess::NormalExit && status == 3)
+                told(QStringLiteral("フォルダを開くファイルマネージャーがありません。"));
+            else if (how == QProcess::NormalExit && status == 2)
+                told(QStringLiteral("フォルダ「%1」が見つかりません。")
+                         .arg(QDir::toNativeSeparators(folder)));
+            else if (how == QProcess::NormalExit)
+                told(QStringLiteral("ファイルマネージャーがフォルダを開けません"
+                                    "でした（xdg-open の終了コード %1）。")
+                         .arg(status));
+            else
+                told(QStringLiteral("フォルダを開くプログラム（xdg-open）が"
+                                    "途中で終わりました。"));
+        });
     opener->start();
 }

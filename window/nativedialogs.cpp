@@ -177,8 +177,8 @@ int NativeDialogs::chooseVersions(QWidget *parent)
     dialog.setWindowTitle(u"クラス分を作成"_s);
     dialog.setLabelText(
         u"問題の違うドリルを何種類作りますか（2 から %1 まで）。\n"
-        u"ファイル名の後に番号が付きます（9 種類までは -1、-2 …、"
-        u"99 種類までは -01、-02 …、100 種類からは -001、-002 …）。"_s.arg(ClassSet::largest));
+        u"ファイル名の後に、種類の数と同じ桁数の番号（-01、-02 …）が付きます。"_s.arg(
+            ClassSet::largest));
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(2, ClassSet::largest);
     dialog.setIntValue(40);
