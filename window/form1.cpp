@@ -546,7 +546,7 @@ QString Form1::about()
 {
     return QStringLiteral("tkmMaker %1\n"
                           "正の数・負の数の足し算ドリルを作成します。\n\n"
-                          "ライセンス: GPL-3.0-or-later\n"
+                          "ライセンス：GPL-3.0-or-later\n"
                           "（GNU General Public License バージョン 3 以降）\n\n"
                           "Qt %2 を使っています。")
         .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
