@@ -147,8 +147,8 @@ class Sheet:
         self.text(INK, 54 if key else 0, 16, 16, self.title)
         self.text(QUIET, 0, 34, 10, f"{self.name}\u3000全 {g.count} 問")
         if key:
-            self.text(ANSWER, 0, 59, 11, "この用紙は解答です。")
-            self.text(ANSWER, 0, 89, 11, "答えは、問題用紙の同じページの同じ場所にあります。")
+            self.text(ANSWER, 0, 59, 11, "このページは解答です。")
+            self.text(ANSWER, 0, 89, 11, "答えの位置は、問題用紙の同じページの問題と同じです。")
         else:
             fields = [("組", 0, 16, 42, 44), ("番", 72, 88, 42, 44), ("名前", 144, 171, 42, g.width - 171)]
             if page == 0:

@@ -69,11 +69,13 @@ public:
         const auto *end =
             std::find_if(begin, m_bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
         if (end == m_bytes.end())
-            return expected(m_number, QStringLiteral("行末の CR LF（最後の行に改行がありません）"));
+            return Refusal{m_number, QStringLiteral("最後の行に行末の CR LF がありません。")};
         if (*end == '\n')
-            return expected(m_number, QStringLiteral("行末の CR LF（LF だけの行末です）"));
+            return Refusal{m_number,
+                           QStringLiteral("行末が LF だけです。行末には CR LF が必要です。")};
         if (end + 1 == m_bytes.end() || end[1] != '\n')
-            return expected(m_number, QStringLiteral("行末の CR LF（CR だけの行末です）"));
+            return Refusal{m_number,
+                           QStringLiteral("行末が CR だけです。行末には CR LF が必要です。")};
         line = QByteArrayView(begin, end);
         m_at = end + 2 - m_bytes.begin();
         if (!isCodePage932(line))

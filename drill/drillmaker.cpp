@@ -335,7 +335,7 @@ std::variant<RemakeCode, QStringList> DrillMaker::readCode(const QString &typed)
     const auto &refused = std::get<RemakeCode::Refused>(read);
     return QStringList{QStringLiteral("再作成コード「%1」は使えません。").arg(typed.trimmed()),
                        QString::fromStdString(refused.reason()),
-                       QStringLiteral("用紙に印刷されたとおりに入力してください。")};
+                       QStringLiteral("問題用紙に印刷されたとおりに入力してください。")};
 }
 
 QString DrillMaker::codeText(const RemakeCode &code)

@@ -101,18 +101,20 @@ RunPlan GenerationRun::plan(const RunInput &input, const RunOptions &options)
     const DecimalNumber difficultyValue = numericValue(input.nanido);
     plan.fileName += u".tkm";
 
-    const QString range = QStringLiteral("-32768 から 32767 までの数を入れてください。");
     const std::optional<qint16> count = toInt16(countValue);
     if (!count) {
-        plan.refusal = refusal(plan, RunOutcome::CountOutOfRange,
-                               outOfRange(QStringLiteral("問題数"), countValue), range);
+        plan.refusal = refusal(
+            plan, RunOutcome::CountOutOfRange, outOfRange(QStringLiteral("問題数"), countValue),
+            countValue.negative ? QStringLiteral("問題数は 0 以上にしてください。")
+                                : QStringLiteral("問題数は 32767 以下にしてください。"));
         return plan;
     }
     plan.problemCount = *count;
     const std::optional<qint16> difficulty = toInt16(difficultyValue);
     if (!difficulty) {
         plan.refusal = refusal(plan, RunOutcome::DifficultyOutOfRange,
-                               outOfRange(QStringLiteral("難易度"), difficultyValue), range);
+                               outOfRange(QStringLiteral("難易度"), difficultyValue),
+                               QStringLiteral("難易度は -32768 から 32767 までにしてください。"));
         return plan;
     }
     plan.difficulty = *difficulty;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cstring>
 
@@ -36,7 +37,7 @@ const OwnText ownTexts[] = {
      "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated "
      "by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
      u"印刷するページか範囲を、コンマで区切って指定します。範囲は 2 つの数をハイフンでつなぎます。"
-     u"例: 3,5-7,9 で 3、5、6、7、9 ページを印刷します。"},
+     u"例：3,5-7,9 で 3、5、6、7、9 ページを印刷します。"},
     {"QPrintDialog", "Invalid Pages Definition", u"ページの指定が正しくありません"},
     {"QPrintDialog",
      "%1 does not follow the correct syntax. Please use ',' to separate ranges and pages, '-' to "
@@ -62,10 +63,23 @@ const OwnText ownTexts[] = {
      u"%1 を使うには認証が必要です。"},
     {"QCupsPrinterSupport", "Authentication needed to use %1 on %2.",
      u"%2 の %1 を使うには認証が必要です。"},
-    {"QCupsPrinterSupport", "Username:", u"ユーザー名:"},
-    {"QCupsPrinterSupport", "Password:", u"パスワード:"},
+    {"QCupsPrinterSupport", "Username:", u"ユーザー名："},
+    {"QCupsPrinterSupport", "Password:", u"パスワード："},
 };
 // clang-format on
+
+// The catalogue's text in the program's words (qtjapanese.h).
+QString inOurWords(QString text)
+{
+    static const QRegularExpression printer(QStringLiteral("プリンタ(?!ー)"));
+    // A label's colon: after a Japanese word or a mnemonic, at the end.
+    static const QRegularExpression labelColon(
+        QStringLiteral("(?<=[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef})]):$"));
+    text.replace(printer, QStringLiteral("プリンター"));
+    text.replace(QStringLiteral("ディレクトリ"), QStringLiteral("フォルダ"));
+    text.replace(labelColon, QStringLiteral("："));
+    return text;
+}
 
 } // namespace
 
@@ -96,5 +110,6 @@ QString QtJapanese::translate(const char *context, const char *sourceText,
         for (const OwnText &own : ownTexts)
             if (std::strcmp(own.context, context) == 0 && std::strcmp(own.source, sourceText) == 0)
                 return QString::fromUtf16(own.japanese);
-    return QTranslator::translate(context, sourceText, disambiguation, n);
+    const QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+    return text.isEmpty() ? text : inOurWords(text);
 }

@@ -17,7 +17,19 @@
 //
 // Install it once the application exists and before any window or text of
 // Qt's does.  Where the catalogue has no Japanese for a text that the
-// program shows, this has its own.
+// program shows, this has its own; and the catalogue's words are put into
+// the program's, so that one thing has one name in every window:
+//
+//   キャンセル   every button that closes a dialog and does nothing (never やめる)
+//   プリンター   (never プリンタ)
+//   フォルダ     (never ディレクトリ)
+//   問題用紙     the pages of problems that the pupils get
+//   解答         the pages of answers, the key
+//   問題用紙と解答  both, as a PDF or a print holds them (never ワークシート)
+//   用紙         the paper alone, its size (A4, B5, A3, レター)
+//   種類         one drill of a class set, 「40 種類のうち 7 番」
+//   桁数         (never けた数)
+//   ：           the colon after a label, full-width
 class QtJapanese : public QTranslator
 {
     Q_OBJECT

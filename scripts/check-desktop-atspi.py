@@ -224,7 +224,7 @@ def wait_for_window(title):
     while time.monotonic() < until:
         for w in windows():
             # The preview's title goes on with the drill's name.
-            if w.name == title or w.name.startswith(title + ": "):
+            if w.name == title or w.name.startswith(title + "："):
                 return w
         time.sleep(0.1)
     fail("no window %s appeared; there are %r" % (title, [w.name for w in windows()]))

@@ -384,7 +384,7 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
     QTest::newRow("a mistyped code")
         << QStringList{u"--code"_s, u"8000-0180-091A-3"_s, u"drill"_s} << 2
         << u"tkmmaker-cli: 再作成コード「8000-0180-091A-3」は使えません。再作成コードの文字が "
-           u"1 つ足りないか、1 つ多いようです（13 文字あります）。用紙に印刷されたとおりに"
+           u"1 つ足りないか、1 つ多いようです（13 文字あります）。問題用紙に印刷されたとおりに"
            u"入力してください。"_s;
     QTest::newRow("a code with a seed")
         << QStringList{u"--seed"_s, u"1"_s, u"--code"_s, u"4005-004G-1AR"_s, u"drill"_s} << 2
@@ -556,7 +556,7 @@ void TestCli::aMalformedDrillIsRefusedAndNothingWritten_data()
     QByteArray wrongAnswer = TempWorkDir::read(golden);
     wrongAnswer.replace("\r\n9\r\n(+7)+(+2)", "\r\n8\r\n(+7)+(+2)");
     QTest::newRow("LF line ends") << u"lf.tkm"_s << lf
-                                  << u"1 行目: 行末の CR LF（LF だけの行末です）が必要です。"_s;
+                                  << u"1 行目: 行末が LF だけです。行末には CR LF が必要です。"_s;
     QTest::newRow("a wrong answer")
         << u"wrong.tkm"_s << wrongAnswer << u"21 行目: (+7)+(+2) の答え「9」が必要です。"_s;
     QTest::newRow("a text file")
@@ -713,7 +713,8 @@ void TestCli::aClassSetIsMadeAgainFromItsSeed()
     QCOMPARE(PdfTools::pageCount(u"again/class.pdf"_s), 24);
     QCOMPARE(PdfTools::pageCount(u"again/keys.pdf"_s), 12);
     for (int version = 1; version <= 12; ++version) {
-        const QString name = expected[version - 1] + u" 全 20 問 種類 %1 / 12"_s.arg(version);
+        const QString name =
+            expected[version - 1] + u" 全 20 問 12 種類のうち %1 番"_s.arg(version);
         for (const auto &[pdf, page, key] : {std::tuple{u"class.pdf"_s, 2 * version - 1, false},
                                              {u"class.pdf"_s, 23 + 2 * version, true},
                                              {u"keys.pdf"_s, 2 * version - 1, true},

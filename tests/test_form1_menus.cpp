@@ -81,10 +81,12 @@ public:
 
     QString chooseFolder(QWidget *, const QString &) override { return m_script.folder; }
     QString chooseDrillFile(QWidget *, const QString &) override { return m_script.drillFile; }
-    std::optional<QString> showFolder(const QString &folder) override
+    void showFolder(QWidget *, const QString &folder,
+                    std::function<void(const QString &why)> failed) override
     {
         m_script.foldersShown << folder;
-        return m_script.folderNotShown;
+        if (m_script.folderNotShown)
+            failed(*m_script.folderNotShown);
     }
     void showMessage(QWidget *, const QString &title, const QString &text) override
     {
@@ -396,7 +398,7 @@ void TestForm1Menus::aMistypedCodeMakesNothing()
         m_script.dialogReasons,
         QStringList({u"再作成コード「8000-0180-091A-3」は使えません。\n"
                      u"再作成コードの文字が 1 つ足りないか、1 つ多いようです（13 文字あります）。\n"
-                     u"用紙に印刷されたとおりに入力してください。"_s}));
+                     u"問題用紙に印刷されたとおりに入力してください。"_s}));
     QCOMPARE(m_form->statusTexts(), QStringList());
     m_script.code.reset(); // cancelled
     action("actionRemake")->trigger();

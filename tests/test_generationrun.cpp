@@ -276,22 +276,27 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
 {
     const QByteArray old = "the teacher's earlier drill\r\n";
     const QString nines(400, u'9');
+    // A count is advised within what makes a drill, a difficulty within 16 bits.
+    const char16_t *countAtMost = u"問題数は 32767 以下にしてください。";
+    const char16_t *countAtLeast = u"問題数は 0 以上にしてください。";
+    const char16_t *difficultyRange = u"難易度は -32768 から 32767 までにしてください。";
     // clang-format off
     const struct {
         QString number;
         QString nanido;
         RunOutcome outcome;
         const char16_t *firstLine;
+        const char16_t *remedy;
     } cases[] = {
-        {u"40000"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
-        {u"32767.5"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
-        {u"-32769"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が小さすぎます。"},
-        {u"20"_s, u"99999"_s, RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。"},
-        {u"20"_s, u"－４００００"_s, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
-        {nines, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。"},
-        {u"20"_s, u'-' + nines, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。"},
+        {u"40000"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。", countAtMost},
+        {u"32767.5"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。", countAtMost},
+        {u"-32769"_s, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が小さすぎます。", countAtLeast},
+        {u"20"_s, u"99999"_s, RunOutcome::DifficultyOutOfRange, u"難易度が大きすぎます。", difficultyRange},
+        {u"20"_s, u"－４００００"_s, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。", difficultyRange},
+        {nines, u"9"_s, RunOutcome::CountOutOfRange, u"問題数が大きすぎます。", countAtMost},
+        {u"20"_s, u'-' + nines, RunOutcome::DifficultyOutOfRange, u"難易度が小さすぎます。", difficultyRange},
         {u"-32768.50000000000000000001"_s, u"9"_s, RunOutcome::CountOutOfRange,
-         u"問題数が小さすぎます。"},
+         u"問題数が小さすぎます。", countAtLeast},
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -304,10 +309,10 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
         const RunResult result = run.run(window);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.reason, QString::fromUtf16(c.firstLine));
-        EXPECT_EQ(result.remedy, u"-32768 から 32767 までの数を入れてください。"_s);
-        EXPECT_EQ(result.texts(), QStringList({QString::fromUtf16(c.firstLine),
-                                               u"-32768 から 32767 までの数を入れてください。"_s,
-                                               u"ファイルは作成していません。"_s}));
+        EXPECT_EQ(result.remedy, QString::fromUtf16(c.remedy));
+        EXPECT_EQ(result.texts(),
+                  QStringList({QString::fromUtf16(c.firstLine), QString::fromUtf16(c.remedy),
+                               u"ファイルは作成していません。"_s}));
         EXPECT_TRUE(GenerationRun::plan(window).refusal);
         EXPECT_EQ(source.draws, 0);
         EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), old);

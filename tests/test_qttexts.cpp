@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -82,11 +83,36 @@ QStringList textsOf(QWidget *window)
             texts << group->title();
         else if (auto *action = qobject_cast<QAction *>(object))
             texts << action->text() << action->toolTip();
+        else if (auto *choices = qobject_cast<QComboBox *>(object))
+            for (int i = 0; i < choices->count(); ++i)
+                texts << choices->itemText(i);
         if (auto *widget = qobject_cast<QWidget *>(object))
             texts << widget->toolTip();
     }
     texts.removeAll(QString());
     return texts;
+}
+
+// The words that the program does not use for what they name, whoever's
+// texts they are (qtjapanese.h has the program's): each with the text that
+// holds it, one a line.
+QString otherWordsOf(const QStringList &texts)
+{
+    static const QList<std::pair<QRegularExpression, QString>> others = {
+        {QRegularExpression(u"プリンタ(?!ー)"_s), u"プリンター"_s},
+        {QRegularExpression(u"ディレクトリ"_s), u"フォルダ"_s},
+        {QRegularExpression(u"やめる"_s), u"キャンセル"_s},
+        {QRegularExpression(u"ワークシート"_s), u"問題用紙と解答"_s},
+        {QRegularExpression(u"けた数"_s), u"桁数"_s},
+        {QRegularExpression(u"^Letter$"_s), u"レター"_s},
+        {QRegularExpression(u"[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff})]:$"_s), u"："_s},
+    };
+    QStringList lines;
+    for (const QString &text : texts)
+        for (const auto &[other, ours] : others)
+            if (text.contains(other))
+                lines << u"「%1」: %2 の代わりに %3"_s.arg(text, other.pattern(), ours);
+    return lines.join(u'\n');
 }
 
 // The English that `texts` hold, one line each, for a failure message.
@@ -268,6 +294,7 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
     QVERIFY2(!texts.isEmpty(), qPrintable(dialog));
     QVERIFY2(title.contains(dialog.left(2)), qPrintable(title));
     QVERIFY2(englishOf(texts).isEmpty(), qPrintable(englishOf(texts)));
+    QVERIFY2(otherWordsOf(texts).isEmpty(), qPrintable(otherWordsOf(texts)));
 }
 
 void TestQtTexts::theCodeAndSetDialogsKeepARefusedTextAndSayWhy()

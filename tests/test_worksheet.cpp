@@ -610,8 +610,9 @@ void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
             continue;
         }
         const SheetDrill &drill = set[version - 1];
-        QVERIFY2(text.contains(u"quiz-%1.tkm 全 %2 問 種類 %1 / 3"_s.arg(version).arg(count)),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(u"quiz-%1.tkm 全 %2 問 3 種類のうち %1 番"_s.arg(version).arg(count)),
+            qPrintable(text));
         QCOMPARE(text.startsWith(u"解答"_s), key);
         QVERIFY(text.contains(u"照合番号 "_s + ContentFingerprint::of(drill.content)));
         QVERIFY(text.contains(u"再作成コード "_s + QString::fromStdString(drill.code->text())));

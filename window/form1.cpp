@@ -380,15 +380,13 @@ void Form1::openDrill()
 
 void Form1::showFolder()
 {
-    const QString folder = QDir::currentPath();
-    const std::optional<QString> failure = m_dialogs->showFolder(folder);
-    if (!failure)
-        return;
-    clearStatus();
-    showLine(statusLeft, statusTop, QStringLiteral("保存先のフォルダを開けませんでした。"), {});
-    if (!failure->isEmpty())
-        showLine(statusLeft, statusTop + statusLineStep, *failure, {});
-    beep();
+    m_dialogs->showFolder(this, QDir::currentPath(), [this](const QString &why) {
+        clearStatus();
+        showLine(statusLeft, statusTop, QStringLiteral("保存先のフォルダを開けませんでした。"), {});
+        if (!why.isEmpty())
+            showLine(statusLeft, statusTop + statusLineStep, why, {});
+        beep();
+    });
 }
 
 void Form1::chooseFolder()
@@ -503,15 +501,16 @@ QString Form1::usage()
         "［ファイル］の［印刷］で、最後に作ったドリル（または［開く］で開いたドリル）の"
         "問題用紙と解答を、両方またはどちらかだけ、印刷したり PDF に保存したりできます。\n"
         "［ファイル］の［クラス分を作成］で問題の違うドリルを何種類も作り、"
-        "［コードから作り直す］で用紙に印刷された再作成コードから同じドリルを作り直せます。\n"
-        "［オプション］の［同じ問題を出さない］を選ぶと、同じ組の問題を二度出しません。");
+        "［コードから作り直す］で問題用紙に印刷された再作成コードから同じドリルを作り直せます。\n"
+        "［オプション］の［同じ問題を出さない］を選ぶと、同じ数の組み合わせの問題を二度出しません"
+        "。");
 }
 
 QString Form1::about()
 {
     return QStringLiteral("tkmMaker %1\n"
                           "正の数・負の数の足し算ドリルを作成します。\n\n"
-                          "ライセンス: GPL-3.0-or-later\n"
+                          "ライセンス：GPL-3.0-or-later\n"
                           "（GNU General Public License バージョン 3 以降）\n\n"
                           "Qt %2 を使っています。")
         .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));

@@ -6,6 +6,7 @@
 #include "classset.h"
 #include "directinput.h"
 #include "filedialogdetails.h"
+#include "folderopener.h"
 #include "nothingremembered.h"
 #include "remakecode.h"
 #include "sheetprintdialog.h"
@@ -25,7 +26,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,7 @@ class DialogProgress : public WindowDialogs::Progress
 {
 public:
     DialogProgress(QWidget *parent, const QString &label)
-        : m_label(label), m_dialog(label, u"やめる"_s, 0, 1, parent)
+        : m_label(label), m_dialog(label, u"キャンセル"_s, 0, 1, parent)
     {
         m_dialog.setWindowTitle(u"tkmMaker"_s);
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -98,16 +98,18 @@ QString NativeDialogs::chooseDrillFile(QWidget *parent, const QString &folder)
     return chosen(dialog);
 }
 
-std::optional<QString> NativeDialogs::showFolder(const QString &folder)
+void NativeDialogs::showFolder(QWidget *parent, const QString &folder,
+                               std::function<void(const QString &why)> failed)
 {
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("フォルダ「%1」が見つかりません。")
-            .arg(QDir::toNativeSeparators(folder));
-    // Qt gives up only when the desktop has no program that opens folders
-    // (on Linux, xdg-open and the desktop's own), or it could not start it.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        return QStringLiteral("フォルダを開くプログラムが見つかりません。");
-    return std::nullopt;
+    if (!QFileInfo(folder).isDir()) {
+        failed(QStringLiteral("フォルダ「%1」が見つかりません。")
+                   .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    openFolder(parent, folder, [failed](const std::optional<QString> &why) {
+        if (why)
+            failed(*why);
+    });
 }
 
 void NativeDialogs::showMessage(QWidget *parent, const QString &title, const QString &text)
@@ -252,7 +254,7 @@ std::optional<QString> NativeDialogs::chooseVersions(QWidget *parent, const Refu
         u"問題の違うドリルを何種類作りますか（%1 から %2 まで）。\n"
         u"ファイル名の後に番号が付きます（40 種類なら -01 から -40）。"_s.arg(ClassSet::smallest)
             .arg(ClassSet::largest));
-    QLineEdit *versions = dialog.addBox(u"種類の数(&N):"_s, u"versions"_s);
+    QLineEdit *versions = dialog.addBox(u"種類の数(&N)："_s, u"versions"_s);
     versions->setText(u"40"_s);
     versions->selectAll();
     // Digits reach the box at once, also while the input method is on.
@@ -266,12 +268,12 @@ std::optional<std::pair<QString, QString>> NativeDialogs::chooseCode(QWidget *pa
                                                                      const Refusal &refusal)
 {
     CheckedDialog dialog(parent, u"コードから作り直す"_s,
-                         u"用紙の下に印刷された再作成コードを入れてください。"_s);
-    QLineEdit *code = dialog.addBox(u"再作成コード(&R):"_s, u"code"_s);
-    code->setPlaceholderText(u"例: %1"_s.arg(QString::fromStdString(RemakeCode{20, 9}.text())));
+                         u"問題用紙の下に印刷された再作成コードを入れてください。"_s);
+    QLineEdit *code = dialog.addBox(u"再作成コード(&R)："_s, u"code"_s);
+    code->setPlaceholderText(u"例：%1"_s.arg(QString::fromStdString(RemakeCode{20, 9}.text())));
     // No name is proposed: the drill of a code is rarely the one in the
     // main box.
-    QLineEdit *fileName = dialog.addBox(u"ファイル名(&F):"_s, u"name"_s);
+    QLineEdit *fileName = dialog.addBox(u"ファイル名(&F)："_s, u"name"_s);
     if (!dialog.run(code, refusal))
         return std::nullopt;
     return std::pair{code->text(), fileName->text()};

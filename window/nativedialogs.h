@@ -12,7 +12,8 @@ class NativeDialogs : public WindowDialogs
 public:
     QString chooseFolder(QWidget *parent, const QString &current) override;
     QString chooseDrillFile(QWidget *parent, const QString &folder) override;
-    std::optional<QString> showFolder(const QString &folder) override;
+    void showFolder(QWidget *parent, const QString &folder,
+                    std::function<void(const QString &why)> failed) override;
     void showMessage(QWidget *parent, const QString &title, const QString &text) override;
     void showRefusal(QWidget *parent, const QString &title, const QString &text) override;
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;

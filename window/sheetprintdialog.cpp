@@ -53,38 +53,41 @@ SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
     const SheetOptions &options = worksheet.options();
     setObjectName(u"sheetPrintDialog"_s);
     // Not 印刷 alone, which is the print dialog's title.
-    setWindowTitle(u"印刷の設定: "_s + drills.value(0).content.fileName +
+    setWindowTitle(u"印刷の設定："_s + drills.value(0).content.fileName +
                    (drills.size() > 1 ? u" ほか"_s : QString()));
 
     m_parts = new QButtonGroup(this);
     m_keyForm = new QButtonGroup(this);
     m_sides = new QButtonGroup(this);
     auto *choices = new QFormLayout;
-    choices->addRow(u"印刷するもの:"_s, radioRow(m_parts,
-                                                 {{u"問題(&M)"_s, int(Parts::Problems)},
-                                                  {u"解答(&K)"_s, int(Parts::Answers)},
-                                                  {u"両方(&B)"_s, int(Parts::Both)}},
-                                                 int(options.parts), "parts"));
+    choices->addRow(u"印刷するもの："_s, radioRow(m_parts,
+                                                  {{u"問題(&M)"_s, int(Parts::Problems)},
+                                                   {u"解答(&K)"_s, int(Parts::Answers)},
+                                                   {u"両方(&B)"_s, int(Parts::Both)}},
+                                                  int(options.parts), "parts"));
     m_perPage = new QComboBox;
     m_perPage->setObjectName(u"perPage"_s);
     for (int count : SheetOptions::perPageChoices)
         m_perPage->addItem(u"%1 題"_s.arg(count), count);
     m_perPage->setCurrentIndex(std::max(0, m_perPage->findData(options.perPage)));
-    choices->addRow(u"1 ページの問題数(&N):"_s, m_perPage);
+    choices->addRow(u"1 ページの問題数(&N)："_s, m_perPage);
     m_paper = new QComboBox;
     m_paper->setObjectName(u"paper"_s);
     for (SheetOptions::Paper paper : SheetOptions::papers)
-        m_paper->addItem(SheetOptions::paperName(paper), int(paper));
+        // (The command line's name, but レター for Letter.)
+        m_paper->addItem(paper == SheetOptions::Paper::Letter ? u"レター"_s
+                                                              : SheetOptions::paperName(paper),
+                         int(paper));
     m_paper->setCurrentIndex(std::max(0, m_paper->findData(int(options.paper))));
-    choices->addRow(u"用紙(&A):"_s, m_paper);
-    choices->addRow(u"解答の形:"_s,
+    choices->addRow(u"用紙(&A)："_s, m_paper);
+    choices->addRow(u"解答の形："_s,
                     radioRow(m_keyForm,
                              {{u"問題用紙と同じ並び(&L)"_s, int(KeyForm::LikeTheSheet)},
                               {u"答えだけをまとめる(&C)"_s, int(KeyForm::Compact)}},
                              int(options.keyForm), "keyForm"));
     // Double-sided: each sheet and each key begins on the front of a leaf.
-    choices->addRow(u"印刷する面:"_s, radioRow(m_sides, {{u"両面(&D)"_s, 1}, {u"片面(&O)"_s, 0}},
-                                               int(options.doubleSided), "sides"));
+    choices->addRow(u"印刷する面："_s, radioRow(m_sides, {{u"両面(&D)"_s, 1}, {u"片面(&O)"_s, 0}},
+                                                int(options.doubleSided), "sides"));
     for (QAbstractButton *button : m_sides->buttons())
         button->setToolTip(u"両面では、問題用紙と解答がどれも紙の表から始まるよう、"
                            u"必要なところに白紙のページが入ります。"_s);
@@ -93,7 +96,7 @@ SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
     m_preview = new QLabel;
     m_preview->setObjectName(u"preview"_s);
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setAccessibleName(u"印刷される用紙"_s);
+    m_preview->setAccessibleName(u"印刷されるページの見本"_s);
     m_previous = new QPushButton(u"前のページ"_s);
     m_previous->setObjectName(u"previousPage"_s);
     m_next = new QPushButton(u"次のページ"_s);

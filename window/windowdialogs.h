@@ -57,9 +57,11 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &current) = 0;
     // A drill file to open; empty when cancelled.
     virtual QString chooseDrillFile(QWidget *parent, const QString &folder) = 0;
-    // Opens the folder in the system's file manager; when it cannot, why
-    // not, in Japanese (empty when the system does not say).
-    virtual std::optional<QString> showFolder(const QString &folder) = 0;
+    // Opens the folder in the system's file manager; when it cannot, calls
+    // `failed` with why not, in Japanese (empty when the system does not
+    // say), maybe later, never after `parent` is gone.
+    virtual void showFolder(QWidget *parent, const QString &folder,
+                            std::function<void(const QString &why)> failed) = 0;
     virtual void showMessage(QWidget *parent, const QString &title, const QString &text) = 0;
     // What was refused, and why, whole.
     virtual void showRefusal(QWidget *parent, const QString &title, const QString &text) = 0;

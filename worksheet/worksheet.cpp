@@ -37,14 +37,14 @@ const QString dateLabel     = u"日付"_s;
 const QString scoreLabel    = u"得点"_s;
 const QString outOf         = u"／ "_s;
 const QString instruction   = u"次の計算をしましょう。答えは □ の中に書きます。"_s;
-const QString keyNote       = u"この用紙は解答です。"_s;
-const QString keyPlaces     = u"答えは、問題用紙の同じページの同じ場所にあります。"_s;
+const QString keyNote       = u"このページは解答です。"_s;
+const QString keyPlaces     = u"答えの位置は、問題用紙の同じページの問題と同じです。"_s;
 const QString keyCompact    = u"答えを番号の順にまとめてあります。"_s;
 const QString noProblems    = u"このドリルには問題がありません。"_s;
 const QString fingerprintLabel = u"照合番号 "_s;
 const QString codeLabel     = u"再作成コード "_s;
 const QString ellipsis      = u"…"_s;
-const QString drillTexts    = u"全 問　種類 / ()+-= 0123456789"_s;
+const QString drillTexts    = u"全 問　種類のうち番 ()+-= 0123456789"_s;
 // clang-format on
 
 const QColor ink(0x1a, 0x1a, 0x1a);
@@ -91,13 +91,13 @@ QString problemNumber(qsizetype index)
     return u'(' + QString::number(index + 1) + u')';
 }
 
-// "　全 100 問", and "　種類 7 / 40" in a set: what follows the file name.
+// "　全 100 問", and "　40 種類のうち 7 番" in a set: what follows the file name.
 QString countAndVersion(const SheetDrill &drill)
 {
     QString text = u"　全 "_s + QString::number(drill.content.problems.size()) + u" 問"_s;
     if (drill.versions > 0)
-        text += u"　種類 "_s + QString::number(drill.version) + u" / "_s +
-                QString::number(drill.versions);
+        text += u"　"_s + QString::number(drill.versions) + u" 種類のうち "_s +
+                QString::number(drill.version) + u" 番"_s;
     return text;
 }
 
