@@ -82,3 +82,17 @@ export async function openPage(context, url, hash = '') {
   await page.locator('body[data-ready="true"]').waitFor({ state: 'attached' });
   return page;
 }
+
+// The problems of a drill file's bytes: { answer, question, praise } each.
+export function problemsOf(bytes) {
+  const lines = new TextDecoder('shift_jis').decode(bytes).split('\r\n');
+  const problems = [];
+  for (let at = 20; at + 8 < lines.length; at += 8)
+    problems.push({ answer: lines[at], question: lines[at + 1], praise: lines[at + 4] });
+  return { lines, problems };
+}
+
+// The full-width form of an answer, as an input method types it: －１２.
+export function fullWidth(text) {
+  return text.replace(/[0-9]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0xfee0)).replace('-', '－');
+}
