@@ -36,12 +36,14 @@ test('提示 by keys and by buttons', async () => {
   await page.press('#present-difficulty', 'Enter');
   await page.locator('#present-stage').waitFor();
   // The same problems as 練習 of the same drill.
-  const practice = await openPage(context, server.url, '#practice');
+  const other = await browser.newContext();
+  const practice = await openPage(other, server.url, '#practice');
   await practice.fill('#practice-seed', '7');
   await practice.fill('#practice-count', '2');
   await practice.click('#practice-start');
   await practice.click('#practice-begin');
   const firstQuestion = await practice.textContent('#practice-question');
+  await other.close();
 
   const first = await shown(page);
   assert.deepEqual({ ...first, question: first.question }, { counter: '1 問目（全 2 問）', question: firstQuestion, answer: '' });
