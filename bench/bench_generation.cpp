@@ -13,8 +13,6 @@
 #include "plaindrill.h"
 #include "randomsource.h"
 
-#include "fakewindow.h"
-
 #include "medianratioreporter.h"
 
 #include <benchmark/benchmark.h>
@@ -66,13 +64,13 @@ void perProblem(benchmark::State &state)
 
 void BM_Run(benchmark::State &state)
 {
-    FakeWindow window(QStringLiteral("bench"), QString::number(state.range(0)),
-                      QString::number(state.range(1)));
+    RunInput window(QStringLiteral("bench"), QString::number(state.range(0)),
+                    QString::number(state.range(1)));
     RandomSource source(seed);
     DiscardingFileSystem fileSystem;
-    GenerationRun run(window, source, fileSystem);
+    GenerationRun run(source, fileSystem);
     for (auto _ : state)
-        if (!run.run().created())
+        if (!run.run(window).created())
             state.SkipWithError("the run did not make its file");
     perProblem(state);
 }

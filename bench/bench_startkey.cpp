@@ -13,7 +13,6 @@
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "fakewindow.h"
 #include "medianratioreporter.h"
 
 #include <QApplication>
@@ -55,11 +54,11 @@ void BM_AltSInTheWindow(benchmark::State &state)
 
 void BM_TheRunAlone(benchmark::State &state)
 {
-    FakeWindow window(QStringLiteral("bench"), count, QStringLiteral("9"));
+    RunInput window(QStringLiteral("bench"), count, QStringLiteral("9"));
     RandomSource source;
-    GenerationRun run(window, source);
+    GenerationRun run(source);
     for (auto _ : state)
-        if (!run.run().created())
+        if (!run.run(window).created())
             state.SkipWithError("the run did not make its file");
 }
 

@@ -4,6 +4,7 @@
 #include "commandline.h"
 
 #include "classset.h"
+#include "drillmaker.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -259,10 +260,10 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
         if (texts.size() != 1)
             return u"--code には、作り直すドリルのファイル名 NAME だけを続けてください。"_s;
         const QString typed = parser.value(option(u"code"_s));
-        command.code = RemakeCode::fromText(typed);
-        if (!command.code)
-            return u"再作成コード「%1」が正しくありません。用紙に印刷されたとおりに"
-                   u"入力してください。"_s.arg(typed);
+        const auto read = DrillMaker::readCode(typed);
+        if (const auto *why = std::get_if<QStringList>(&read))
+            return why->join(QString());
+        command.code = std::get<RemakeCode>(read);
         command.name = texts[0];
         command.count = QString::number(command.code->count);
         command.difficulty = QString::number(command.code->difficulty);

@@ -8,17 +8,15 @@
 // --code, and with the PDF options their worksheets (CommandLine says what it
 // takes).
 
-#include "classset.h"
 #include "commandline.h"
 #include "commandlinetext.h"
-#include "consolewindow.h"
-#include "generationrun.h"
+#include "drillmaker.h"
 #include "outputfiles.h"
 #include "processsetup.h"
 #include "qtjapanese.h"
-#include "randomsource.h"
 #include "report.h"
 #include "savemessages.h"
+#include "sheetdrill.h"
 #include "tkmversion.h"
 #include "worksheetcommand.h"
 
@@ -29,75 +27,43 @@
 
 namespace {
 
-// A drill that the command makes: its name as typed, without .tkm, and the
-// seed it is drawn from (none: the clock).
-struct PlannedDrill
+// What the command asks the maker for: one drill, a class set or a drill
+// from its code (which the command line has turned into the same texts).
+DrillOrder orderOf(const CommandLine &command)
 {
-    QString name;
-    std::optional<quint64> seed;
-    int version = 0;
-};
-
-// The one drill, or each drill of a class set, whose seeds come from the
-// set's seed: the one given, or one from the clock.
-QList<PlannedDrill> plannedDrills(const CommandLine &command)
-{
-    if (command.action == CommandLine::Action::SheetOfDrillFile)
-        return {};
-    if (command.versions == 0)
-        return {{command.name, command.seed}};
-    quint64 setSeed = 0;
-    if (command.seed) {
-        setSeed = *command.seed;
-    } else {
-        RandomSource clock;
-        clock.reseed();
-        setSeed = *clock.lastSeed();
-    }
-    QList<PlannedDrill> drills;
-    for (int version = 1; version <= command.versions; ++version)
-        drills.append({ClassSet::memberName(command.name, version, command.versions),
-                       ClassSet::memberSeed(setSeed, version), version});
-    return drills;
+    DrillOrder order;
+    order.input = {command.name, command.count, command.difficulty};
+    order.options.distinctPairs = command.distinctPairs;
+    order.seed = command.seed;
+    order.versions = command.versions;
+    order.keepContent = command.needsWorksheet();
+    for (const QString &pdf : {command.pdf, command.problemsPdf, command.answersPdf})
+        if (!pdf.isEmpty())
+            order.otherFiles << pdf;
+    return order;
 }
 
 // Which files the command writes and reads, so that none of them is written
 // onto another.
-OutputFiles filesOf(const CommandLine &command, const QList<PlannedDrill> &drills)
+OutputFiles filesOf(const CommandLine &command, const MakePlan &plan)
 {
     OutputFiles files;
     files.add(QStringLiteral("読み込むドリル"), command.fromDrill);
-    for (const PlannedDrill &drill : drills)
-        files.add(QStringLiteral("ドリル"), drill.name + u".tkm");
+    for (const PlannedDrill &drill : plan.drills)
+        files.add(QStringLiteral("ドリル"), drill.run.fileName);
     files.add(QStringLiteral("PDF"), command.pdf);
     files.add(QStringLiteral("問題の PDF"), command.problemsPdf);
     files.add(QStringLiteral("解答の PDF"), command.answersPdf);
     return files;
 }
 
-Report makeDrills(const CommandLine &command, const QList<PlannedDrill> &planned,
-                  const WorksheetCommand *worksheet)
+// The drills as their worksheets show them.
+QList<SheetDrill> sheetsOf(const QList<MadeDrill> &made)
 {
-    Report report;
-    QList<WorksheetCommand::Drill> made;
-    for (const PlannedDrill &drill : planned) {
-        ConsoleWindow window(drill.name, command.count, command.difficulty);
-        RandomSource source = drill.seed ? RandomSource(*drill.seed) : RandomSource();
-        GenerationRun run(window, source);
-        const RunResult result = run.run({.distinctPairs = command.distinctPairs});
-        report.append(Report::ofRun(result));
-        // A set stops at the first drill that could not be made, and no
-        // worksheet is made of part of it.
-        if (!result.created())
-            return report;
-        made.append({result.fileName,
-                     RemakeCode{run.state().problemCount, run.state().difficulty,
-                                command.distinctPairs, *source.lastSeed()},
-                     drill.version, command.versions});
-    }
-    if (worksheet)
-        report.append(worksheet->save(made, command));
-    return report;
+    QList<SheetDrill> sheets;
+    for (const MadeDrill &drill : made)
+        sheets.append({drill.content, drill.code, drill.version, drill.versions});
+    return sheets;
 }
 
 // Everything but the help and the version, once the arguments are known to
@@ -112,8 +78,15 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
                                       "（UTF-8 ではありません）。"),
                        SaveMessages::nothingCreated()});
 
-    const QList<PlannedDrill> planned = plannedDrills(command);
-    if (const QString clash = filesOf(command, planned).clash(); !clash.isEmpty())
+    if (command.action == CommandLine::Action::SheetOfDrillFile) {
+        if (const QString clash = filesOf(command, {}).clash(); !clash.isEmpty())
+            return Report::wrongArguments(clash);
+    }
+    const DrillMaker maker;
+    const MakePlan plan = command.action == CommandLine::Action::MakeDrill
+                              ? maker.plan(orderOf(command))
+                              : MakePlan{};
+    if (const QString clash = filesOf(command, plan).clash(); !clash.isEmpty())
         return Report::wrongArguments(clash);
 
     // Only the worksheet needs an application, for its fonts: the drill is
@@ -135,14 +108,22 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
         QStringList names;
         if (command.action == CommandLine::Action::SheetOfDrillFile)
             names << command.fromDrill;
-        for (const PlannedDrill &drill : planned)
-            names << drill.name + u".tkm";
+        for (const PlannedDrill &drill : plan.drills)
+            names << drill.run.fileName;
         if (const auto refusal = worksheet->refusal(names))
             return *refusal;
     }
     if (command.action == CommandLine::Action::SheetOfDrillFile)
-        return worksheet->save({{command.fromDrill}}, command);
-    return makeDrills(command, planned, worksheet ? &*worksheet : nullptr);
+        return worksheet->saveOfFile(command.fromDrill, command);
+
+    const MakeResult made = maker.make(plan);
+    Report report = Report::ofMake(made);
+    // The sheets of what was made, from the drills in memory: a set that
+    // stopped part-way gets the sheets of the drills it made, which are the
+    // ones on the disk, and nothing else.
+    if (worksheet && !made.made.isEmpty())
+        report.append(worksheet->save(sheetsOf(made.made), command));
+    return report;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "report.h"
 
+#include "drillmaker.h"
 #include "generationrun.h"
 
 #include <algorithm>
@@ -27,10 +28,27 @@ Report Report::ofRun(const RunResult &result)
         case RunLine::Kind::Warning:
             report.m_lines.append({ConsoleStream::Error, line.text});
             break;
-        case RunLine::Kind::WindowHint:
-            break;
         }
     }
+    return report;
+}
+
+Report Report::ofMake(const MakeResult &result)
+{
+    if (result.runs.isEmpty())
+        return Report(NotWritten, ConsoleStream::Error, result.texts());
+    // Each drill's lines, as it was made; a set that stopped part-way then
+    // says which of its drills are there and which are not.
+    Report report;
+    for (const RunResult &run : result.runs)
+        report.append(ofRun(run));
+    if (!result.whole()) {
+        const RunResult &last = result.runs.last();
+        const qsizetype said = last.created() ? 0 : last.lines.size();
+        for (qsizetype i = said; i < result.lines.size(); ++i)
+            report.m_lines.append({ConsoleStream::Error, result.lines[i].text});
+    }
+    report.m_status = result.whole() ? Written : NotWritten;
     return report;
 }
 

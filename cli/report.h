@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+struct MakeResult;
 struct RunResult;
 
 // What the command says, line by line with the stream each line goes to, and
@@ -32,6 +33,9 @@ public:
     // hints about its buttons): what became of the drill on standard output
     // when it was made, everything else on standard error.
     static Report ofRun(const RunResult &result);
+    // The lines of what the maker made: each drill's run, and for a class
+    // set that stopped part-way which of its drills were made and which not.
+    static Report ofMake(const MakeResult &result);
     // Why the arguments are wrong, and where the help is.
     static Report wrongArguments(const QString &why);
 

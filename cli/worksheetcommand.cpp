@@ -51,21 +51,17 @@ std::optional<Report> WorksheetCommand::refusal(const QStringList &drillFileName
     return Report(Report::NotWritten, ConsoleStream::Error, {why, SaveMessages::nothingCreated()});
 }
 
-Report WorksheetCommand::save(const QList<Drill> &drills, const CommandLine &command) const
+Report WorksheetCommand::saveOfFile(const QString &fileName, const CommandLine &command) const
 {
-    QList<SheetDrill> sheets;
-    for (const Drill &drill : drills) {
-        const DrillFileReader::Result read = DrillFileReader::readFile(drill.fileName);
-        if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
-            return Report(Report::NotWritten, ConsoleStream::Error,
-                          {drill.fileName + u" を読めませんでした。"_s, refusal->message(),
-                           SaveMessages::nothingCreated()});
-        sheets.append({std::get<DrillContent>(read), drill.code, drill.version, drill.versions});
-    }
-    return write(sheets, command);
+    const DrillFileReader::Result read = DrillFileReader::readFile(fileName);
+    if (const auto *refusal = std::get_if<DrillFileReader::Refusal>(&read))
+        return Report(Report::NotWritten, ConsoleStream::Error,
+                      {fileName + u" を読めませんでした。"_s, refusal->message(),
+                       SaveMessages::nothingCreated()});
+    return save({{std::get<DrillContent>(read)}}, command);
 }
 
-Report WorksheetCommand::write(const QList<SheetDrill> &drills, const CommandLine &command) const
+Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine &command) const
 {
     using Parts = SheetOptions::Parts;
     const QList<std::pair<QString, Parts>> documents = {

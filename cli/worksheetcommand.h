@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "remakecode.h"
 #include "report.h"
 #include "worksheetmodule.h"
 
@@ -19,27 +18,17 @@ class QCoreApplication;
 struct CommandLine;
 struct SheetDrill;
 
-// The worksheet part of tkmmaker-cli: the PDFs of drill files, either those
-// the run has just written (one, or each of a class set) or an existing one
-// (--from DRILL.tkm).  The drills are read back from the disk as the drill
-// program would read them, and each PDF is saved as the drill is:
-// atomically, an old PDF of that name kept whole when the new one cannot be
-// written.
+// The worksheet part of tkmmaker-cli: the PDFs of drills, either those the
+// maker has just made (one, or each of a class set), from their content in
+// memory, or an existing file (--from DRILL.tkm), read as the drill program
+// would read it.  Each PDF is saved as the drill is: atomically, an old PDF
+// of that name kept whole when the new one cannot be written.
 class WorksheetCommand
 {
 public:
     // The module that paints the sheet, or why it could not be loaded: said
     // once the drill has been written, as the drill needs no module.
     using Module = std::variant<WorksheetModule, QString>;
-
-    // A drill file to make the sheet of, and what its pages say of it.
-    struct Drill
-    {
-        QString fileName;
-        std::optional<RemakeCode> code{}; // known for a drill that was just made
-        int version = 0;                  // from 1 within a class set of `versions`
-        int versions = 0;
-    };
 
     explicit WorksheetCommand(Module module);
 
@@ -54,12 +43,14 @@ public:
     // missing (which is said after the drill, as the drill needs no module).
     std::optional<Report> refusal(const QStringList &drillFileNames) const;
 
-    // The worksheets of the drill files, saved where the command says.
-    Report save(const QList<Drill> &drills, const CommandLine &command) const;
+    // The worksheets of drills just made, from their content in memory,
+    // saved where the command says.
+    Report save(const QList<SheetDrill> &drills, const CommandLine &command) const;
+    // The worksheets of an existing drill file, read as the drill program
+    // would read it.
+    Report saveOfFile(const QString &fileName, const CommandLine &command) const;
 
 private:
-    Report write(const QList<SheetDrill> &drills, const CommandLine &command) const;
-
     Module m_module;
     QString m_qtCannotStart;
 };

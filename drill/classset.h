@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <variant>
 
 // A class set: several drills of the same count and difficulty, each with
 // draws of its own, so that neighbours in a class get different problems.
@@ -13,7 +16,13 @@
 // drill can also be made again alone from its own seed.
 namespace ClassSet {
 
+constexpr int smallest = 1;
 constexpr int largest = 999;
+
+// The number of drills as typed, read as the window's number boxes read
+// theirs (full-width digits too, rounded half to even); otherwise why not,
+// and what to type instead.
+std::variant<int, QStringList> versionsFrom(const QString &typed);
 
 // "drill-07" for version 7 of 40, to which the run adds ".tkm".
 QString memberName(const QString &name, int version, int versions);

@@ -16,8 +16,6 @@
 #include "numbers.h"
 #include "randomsource.h"
 
-#include "fakewindow.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,27 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QList<QByteArray> parts =
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)).split('\n');
-    FakeWindow texts(QString::fromUtf8(parts.value(0)).replace(u'/', u'_'),
-                     QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)));
+    RunInput texts(QString::fromUtf8(parts.value(0)).replace(u'/', u'_'),
+                   QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)));
     const std::optional<qint16> count = toInt16(numericValue(texts.number));
     if (count && *count > 2000)
         return 0;
 
     // A fixed seed: an input makes the same draws on every run.
     static RandomSource source(20261220);
-    static FakeWindow *window = nullptr;
     static GenerationRun *run = nullptr;
-    if (!run) {
-        window = new FakeWindow;
-        run = new GenerationRun(*window, source);
-    }
-    window->name = texts.name;
-    window->number = texts.number;
-    window->nanido = texts.nanido;
-    window->beeps = 0;
-    const RunResult result = run->run();
+    if (!run)
+        run = new GenerationRun(source);
+    const RunResult result = run->run(texts);
 
-    if (window->beeps != 1 || window->status.empty())
+    if (result.lines.empty())
         std::abort();
     // Qt would take a name beginning with ":" for one of its resources.
     const QString fileName = u"./"_s + result.fileName;

@@ -279,7 +279,7 @@ check(["ヘルプ", "u"], "使い方", lambda d: press_button(d, "OK"))
 check(["ヘルプ", "a"], "バージョン情報", lambda d: press_button(d, "OK"))
 
 check(["ファイル", "v"], "クラス分を作成", lambda d: press_button(d, "キャンセル"))
-check(["ファイル", "r"], "コードから作り直す", lambda d: press_button(d, "やめる"))
+check(["ファイル", "r"], "コードから作り直す", lambda d: press_button(d, "キャンセル"))
 
 # 印刷's page of choices for the drill just made, with its preview, and the
 # print dialog and the save dialog that its buttons open (with the mouse: a

@@ -274,9 +274,10 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
             << u"tkmmaker-cli: --versions には 1 から 999 までの数を指定してください。"_s;
     // A code as printed, but mistyped, or with what it already holds.
     QTest::newRow("a mistyped code")
-        << QStringList{u"--code"_s, u"4005-004G-1AX"_s, u"drill"_s} << 2
-        << u"tkmmaker-cli: 再作成コード「4005-004G-1AX」が正しくありません。用紙に印刷された"
-           u"とおりに入力してください。"_s;
+        << QStringList{u"--code"_s, u"8000-0180-091A-3"_s, u"drill"_s} << 2
+        << u"tkmmaker-cli: 再作成コード「8000-0180-091A-3」は使えません。再作成コードの文字が "
+           u"1 つ足りないか、1 つ多いようです（13 文字あります）。用紙に印刷されたとおりに"
+           u"入力してください。"_s;
     QTest::newRow("a code with a seed")
         << QStringList{u"--seed"_s, u"1"_s, u"--code"_s, u"4005-004G-1AR"_s, u"drill"_s} << 2
         << u"tkmmaker-cli: --code と一緒に --seed、--distinct、--versions は指定できません"
@@ -431,8 +432,9 @@ void TestCli::pdfFromAnExistingDrillIsTheSameSheet()
     const QString fromText = PdfTools::text(u"from.pdf"_s);
     QVERIFY(fromText.contains(u"(+7)+(+2) ="_s));
     QString runText = PdfTools::text(u"run/run.pdf"_s);
-    QVERIFY(runText.contains(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text()));
-    runText.remove(u"再作成コード "_s + RemakeCode{5, 9, false, 42}.text());
+    QVERIFY(runText.contains(u"再作成コード "_s +
+                             QString::fromStdString(RemakeCode{5, 9, false, 42}.text())));
+    runText.remove(u"再作成コード "_s + QString::fromStdString(RemakeCode{5, 9, false, 42}.text()));
     QCOMPARE(fromText.simplified(), runText.simplified());
 }
 
@@ -604,7 +606,7 @@ void TestCli::aClassSetIsMadeAgainFromItsSeed()
 void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
 {
     // The golden drill's code, as its sheet prints it.
-    const QString code = RemakeCode{5, 9, false, 42}.text();
+    const QString code = QString::fromStdString(RemakeCode{5, 9, false, 42}.text());
     QCOMPARE(cli({u"--seed"_s, u"42"_s, u"--pdf"_s, u"sheet.pdf"_s, u"first"_s, u"5"_s, u"9"_s})
                  .exitCode,
              0);
@@ -624,8 +626,8 @@ void TestCli::theCodeOnTheSheetMakesTheDrillAgain()
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
     const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
     const QString clockCode = printed.match(PdfTools::text(u"clock.pdf"_s)).captured(1);
-    QVERIFY(RemakeCode::fromText(clockCode));
-    QVERIFY(RemakeCode::fromText(clockCode)->distinctPairs);
+    QVERIFY(RemakeCode::fromText(clockCode.toStdU16String()));
+    QVERIFY(RemakeCode::fromText(clockCode.toStdU16String())->distinctPairs);
     QCOMPARE(cli({u"--code"_s, clockCode, u"clock2"_s}).exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"clock2.tkm"_s), TempWorkDir::read(u"clock.tkm"_s));
 }

@@ -13,7 +13,6 @@
 #include "problemprocedures.h"
 #include "randomsource.h"
 
-#include "fakewindow.h"
 #include "memorysink.h"
 #include "pinnedbytes.h"
 #include "qtprinters.h"
@@ -118,10 +117,10 @@ TEST(DrillFileReader, EveryFileTheRunWritesReadsBackToTheProblemsItDrew)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.seed << " " << c.count << " " << c.difficulty);
         const Drawn drawn = drawnDrill(c.seed, c.count, c.difficulty);
-        FakeWindow window(u"drill"_s, QString::number(c.count), QString::number(c.difficulty));
+        RunInput window(u"drill"_s, QString::number(c.count), QString::number(c.difficulty));
         RandomSource source(c.seed);
-        GenerationRun run(window, source);
-        ASSERT_TRUE(run.run().created());
+        GenerationRun run(source);
+        ASSERT_TRUE(run.run(window).created());
         const QByteArray written = TempWorkDir::read(u"drill.tkm"_s);
         ASSERT_EQ(written, drawn.bytes); // the procedures above are the run's
 

@@ -10,7 +10,6 @@
 #include "safefile.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "folderstate.h"
 #include "qtprinters.h"
@@ -40,16 +39,14 @@ protected:
     }
 
     // After a failure: the next run on the same object writes its file.
-    static void expectTheNextRunWorks(GenerationRun &run, FakeWindow &window)
+    static void expectTheNextRunWorks(GenerationRun &run, RunInput &window)
     {
         window.name = u"next"_s;
         window.number = u"3"_s;
-        const int beeps = window.beeps;
-        EXPECT_EQ(run.run().outcome, RunOutcome::Created);
+        EXPECT_EQ(run.run(window).outcome, RunOutcome::Created);
         const QList<DrillProblem> readBack =
             drillProblems(DrillFileReader::readFile(u"next.tkm"_s));
         EXPECT_EQ(readBack.size(), 3);
-        EXPECT_EQ(window.beeps, beeps + 1);
         QFile::remove(u"next.tkm"_s);
     }
 
@@ -91,19 +88,16 @@ TEST_F(FaultInjectionTest, EachRefusalIsReportedAndLosesNothing)
         SCOPED_TRACE(c.what);
         c.setUp();
         const auto before = FolderState::snapshot();
-        FakeWindow window(c.name, u"20"_s, u"9"_s);
+        RunInput window(c.name, u"20"_s, u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
+        GenerationRun run(source);
 
-        const RunResult result = run.run();
+        const RunResult result = run.run(window);
         EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_FALSE(result.oldFileKept);
-        EXPECT_EQ(window.statusTexts(),
+        EXPECT_EQ(result.texts(),
                   QStringList({c.name + u".tkm (20題)を作成できませんでした。"_s, c.reason}));
-        for (int i = 0; i < int(window.status.size()); ++i)
-            EXPECT_EQ(window.status[i].y, 4000 + 250 * i);
-        EXPECT_EQ(window.beeps, 1);
         EXPECT_EQ(FolderState::snapshot(), before);
 
         expectTheNextRunWorks(run, window);
@@ -133,18 +127,17 @@ TEST_F(FaultInjectionTest, ADiskThatFailsAtAnyStepKeepsTheOldFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.call));
         const auto before = FolderState::snapshot();
-        FakeWindow window(u"drill1"_s, u"3000"_s, u"9"_s);
+        RunInput window(u"drill1"_s, u"3000"_s, u"9"_s);
         RandomSource source;
         FaultyFileSystem disk(c.call, c.problem);
-        GenerationRun run(window, source, disk);
+        GenerationRun run(source, disk);
 
-        const RunResult result = run.run();
+        const RunResult result = run.run(window);
         EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
         EXPECT_TRUE(result.oldFileKept);
-        EXPECT_EQ(window.statusTexts(),
+        EXPECT_EQ(result.texts(),
                   QStringList({u"drill1.tkm (3000題)を作成できませんでした。"_s, c.reason,
                                u"前のファイルはそのまま残っています。"_s}));
-        EXPECT_EQ(window.beeps, 1);
         EXPECT_EQ(FolderState::snapshot(), before); // no temporary file either
         // Nothing is written after a failed write, and nothing is renamed
         // after a failed sync.
@@ -163,13 +156,13 @@ TEST_F(FaultInjectionTest, ANameAsLongAsTheSystemAllowsCanBeReplaced)
     // 251 bytes and ".tkm" make the longest name most file systems take; the
     // temporary file beside it must not be longer.
     const QString name(251, u'n');
-    FakeWindow window(name, u"2"_s, u"9"_s);
+    RunInput window(name, u"2"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
+    GenerationRun run(source);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(run.run().outcome, RunOutcome::Created)
-            << window.statusTexts().join(u'\n').toStdString();
+        const RunResult result = run.run(window);
+        ASSERT_EQ(result.outcome, RunOutcome::Created) << result.texts().join(u'\n').toStdString();
         EXPECT_EQ(drillProblems(DrillFileReader::readFile(name + u".tkm"_s)).size(), 2 + round);
         window.number = QString::number(3 + round);
     }
@@ -270,7 +263,7 @@ TEST_F(FaultInjectionTest, AFileWrittenOverInPlaceGetsItsOldBytesBackOnAnyFailur
 
 TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)
 {
-    // The status area has three lines: what the save did takes the hints' place.
+    // What the save did follows the line of the drill made.
     const QString note =
         u"ほかの名前（リンク）からも新しい内容が見えるよう、前のファイルに上書きしました。"_s;
     const QString mayBeLost = u"記録を確認できず、停電で失われるおそれがあります。"_s;
@@ -280,21 +273,19 @@ TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)
         Call failing;
         QStringList lines;
     } cases[] = {
-        {Call::None, {u"drill1.tkm (3題)を作成しました。"_s, note,
-                      u"終わるときは［終了］をクリックしてください。"_s}},
+        {Call::None, {u"drill1.tkm (3題)を作成しました。"_s, note}},
         {Call::Close, {u"drill1.tkm (3題)を作成しました。"_s, note, mayBeLost}},
     };
     // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.failing));
-        FakeWindow window(u"drill1"_s, u"3"_s, u"9"_s);
+        RunInput window(u"drill1"_s, u"3"_s, u"9"_s);
         RandomSource source;
         FaultyFileSystem disk(c.failing);
         disk.inPlace = FileSystem::InPlace::OtherNames;
-        GenerationRun run(window, source, disk);
-        const RunResult result = run.run();
+        GenerationRun run(source, disk);
+        const RunResult result = run.run(window);
         ASSERT_TRUE(result.created());
-        EXPECT_EQ(window.statusTexts(), c.lines);
         EXPECT_EQ(result.texts(), c.lines);
         EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 3);
         EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));

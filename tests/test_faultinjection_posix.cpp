@@ -13,7 +13,6 @@
 
 #include "childprocess.h"
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "folderstate.h"
 #include "qtprinters.h"
@@ -41,12 +40,11 @@ const QByteArray oldDrill = "&\r\nthe drill that the class used last week\r\n/\r
 // The run's outcome and status lines, as a child process reports them.
 QByteArray runAndReport(const QString &name, const QString &count = u"20"_s)
 {
-    FakeWindow window(name, count, u"9"_s);
+    RunInput window(name, count, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    const RunResult result = run.run();
-    return (result.created() ? "Created\n" : "NotWritten\n") +
-           window.statusTexts().join(u'\n').toUtf8();
+    GenerationRun run(source);
+    const RunResult result = run.run(window);
+    return (result.created() ? "Created\n" : "NotWritten\n") + result.texts().join(u'\n').toUtf8();
 }
 
 QStringList lines(const QByteArray &report)
@@ -348,8 +346,7 @@ TEST_F(PosixFaultTest, AnOldFileKeepsItsOwnerLinksAndFolderWrittenOverInPlace)
             ChildProcess::run([&] { return runAndReport(c.name); }, true);
         ASSERT_TRUE(child.exited);
         EXPECT_EQ(lines(child.report),
-                  QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note,
-                               u"終わるときは［終了］をクリックしてください。"_s}));
+                  QStringList({u"Created"_s, c.name + u".tkm (20題)を作成しました。"_s, c.note}));
         const struct stat now = statOf(path.constData());
         EXPECT_EQ(now.st_ino, old.st_ino);
         EXPECT_EQ(now.st_uid, old.st_uid);

@@ -14,7 +14,6 @@
 #include "safefile.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "folderstate.h"
 #include "qtprinters.h"
@@ -50,21 +49,20 @@ TEST(WindowsFaults, AReadOnlyFileIsKept)
     ASSERT_TRUE(setReadOnly(u"drill1.tkm"_s, true));
     const auto before = FolderState::snapshot();
 
-    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"20"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    const RunResult result = run.run();
+    GenerationRun run(source);
+    const RunResult result = run.run(window);
     EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
     EXPECT_TRUE(result.oldFileKept);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
-                           u"同じ名前のファイルが書き込み禁止になっています。"_s,
-                           u"前のファイルはそのまま残っています。"_s}));
+    EXPECT_EQ(result.texts(), QStringList({u"drill1.tkm (20題)を作成できませんでした。"_s,
+                                           u"同じ名前のファイルが書き込み禁止になっています。"_s,
+                                           u"前のファイルはそのまま残っています。"_s}));
     EXPECT_EQ(FolderState::snapshot(), before);
 
     // Writable again, the same run object replaces it.
     ASSERT_TRUE(setReadOnly(u"drill1.tkm"_s, false));
-    ASSERT_TRUE(run.run().created());
+    ASSERT_TRUE(run.run(window).created());
     EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 20);
 }
 

@@ -9,7 +9,6 @@
 #include "randomsource.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
 
@@ -22,10 +21,10 @@ TEST(FileNames, ANameBeginningWithAColonIsAnOrdinaryFile)
     const TempWorkDir folder;
     ASSERT_TRUE(folder.isValid());
     // Qt takes ":x" for one of its built-in resources; the drill is a file.
-    FakeWindow window(u":x"_s, u"2"_s, u"9"_s);
+    RunInput window(u":x"_s, u"2"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    ASSERT_TRUE(run.run().created());
+    GenerationRun run(source);
+    ASSERT_TRUE(run.run(window).created());
     EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"./:x.tkm"_s)).size(), 2);
     EXPECT_EQ(TempWorkDir::entries(), QStringList{u":x.tkm"_s});
 }

@@ -9,7 +9,6 @@
 #include "generationrun.h"
 #include "randomsource.h"
 
-#include "fakewindow.h"
 #include "folderstate.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -52,21 +51,22 @@ TEST(FileNames, NamesThatWindowsRefusesAreReportedAndTouchNothing)
     // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        FakeWindow window(c.name, u"2"_s, u"9"_s);
+        RunInput window(c.name, u"2"_s, u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
-        EXPECT_EQ(run.run().outcome, RunOutcome::NotWritten);
-        EXPECT_EQ(window.statusTexts(),
+        GenerationRun run(source);
+        const RunResult result = run.run(window);
+        EXPECT_EQ(result.outcome, RunOutcome::NotWritten);
+        EXPECT_EQ(result.texts(),
                   QStringList({c.name + u".tkm (2題)を作成できませんでした。"_s, c.reason}));
         EXPECT_EQ(FolderState::snapshot(), before);
     }
     // Names that only look like them are files like any other.
     for (const QString &name : {u"COM10"_s, u"COM"_s, u"CONIN"_s, u"LPT⁴"_s, u"console"_s}) {
         SCOPED_TRACE(name.toStdString());
-        FakeWindow window(name, u"2"_s, u"9"_s);
+        RunInput window(name, u"2"_s, u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
-        EXPECT_EQ(run.run().outcome, RunOutcome::Created);
+        GenerationRun run(source);
+        EXPECT_EQ(run.run(window).outcome, RunOutcome::Created);
         EXPECT_TRUE(QFile::exists(name + u".tkm"_s));
     }
 }

@@ -12,7 +12,6 @@
 #include "windowdialogs.h"
 #include "worksheet.h"
 
-#include "fakewindow.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
@@ -63,8 +62,12 @@ public:
         int stopAt = -1; // the progress's stop is pressed before this page
         QList<int> progress;
 
-        int versions = 0;
+        // What the class set's and the code's dialogs are given (none: they
+        // are cancelled); the reasons that they showed for a refused text,
+        // after which they are cancelled.
+        std::optional<QString> versions;
         std::optional<std::pair<QString, QString>> code;
+        QStringList dialogReasons;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -113,13 +116,29 @@ public:
     {
         return std::make_unique<ScriptedProgress>(m_script);
     }
-    int chooseVersions(QWidget *) override { return m_script.versions; }
-    std::optional<std::pair<QString, QString>> chooseCode(QWidget *, const QString &) override
+    std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
     {
-        return m_script.code;
+        if (!m_script.versions || checked(refusal, *m_script.versions))
+            return m_script.versions;
+        return std::nullopt;
+    }
+    std::optional<std::pair<QString, QString>> chooseCode(QWidget *,
+                                                          const Refusal &refusal) override
+    {
+        if (!m_script.code || checked(refusal, m_script.code->first))
+            return m_script.code;
+        return std::nullopt;
     }
 
 private:
+    bool checked(const Refusal &refusal, const QString &typed)
+    {
+        const QString why = refusal(typed);
+        if (!why.isEmpty())
+            m_script.dialogReasons << why;
+        return why.isEmpty();
+    }
+
     class ScriptedProgress : public Progress
     {
     public:
@@ -331,7 +350,7 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
     QCOMPARE(drill.code->count, 7);
     QCOMPARE(drill.code->difficulty, 9);
     QVERIFY(drill.code->distinctPairs);
-    m_script.code = std::pair{drill.code->text(), u"again"_s};
+    m_script.code = std::pair{QString::fromStdString(drill.code->text()), u"again"_s};
     action("actionRemake")->trigger();
     QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (7題)を作成しました。"_s);
     QCOMPARE(TempWorkDir::read(u"again.tkm"_s), file);
@@ -346,12 +365,15 @@ void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()
 
 void TestForm1Menus::aMistypedCodeMakesNothing()
 {
-    m_script.code = std::pair{u"400M-004G-1AX"_s, u"again"_s};
+    // The dialog shows the code and the whole reason, and stays open.
+    m_script.code = std::pair{u"8000-0180-091A-3"_s, u"again"_s};
     action("actionRemake")->trigger();
-    QCOMPARE(m_form->statusTexts(),
-             QStringList({u"再作成コード「400M-004G-1AX」が正しくありません。"_s,
-                          u"用紙に印刷されたとおりに入力してください。"_s,
-                          u"ファイルは作成していません。"_s}));
+    QCOMPARE(
+        m_script.dialogReasons,
+        QStringList({u"再作成コード「8000-0180-091A-3」は使えません。\n"
+                     u"再作成コードの文字が 1 つ足りないか、1 つ多いようです（13 文字あります）。\n"
+                     u"用紙に印刷されたとおりに入力してください。"_s}));
+    QCOMPARE(m_form->statusTexts(), QStringList());
     m_script.code.reset(); // cancelled
     action("actionRemake")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
@@ -359,11 +381,11 @@ void TestForm1Menus::aMistypedCodeMakesNothing()
 
 void TestForm1Menus::aClassSetFromTheMenu()
 {
-    m_script.versions = 0; // cancelled
+    m_script.versions.reset(); // cancelled
     action("actionClassSet")->trigger();
     QCOMPARE(TempWorkDir::entries(), QStringList());
 
-    m_script.versions = 3;
+    m_script.versions = u"３"_s; // as the main boxes, in full-width digits too
     m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
     m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
     m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
@@ -386,10 +408,10 @@ void TestForm1Menus::aClassSetFromTheMenu()
         QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
         QCOMPARE(set[version - 1].version, version);
         QCOMPARE(set[version - 1].versions, 3);
-        FakeWindow window(u"check"_s, u"20"_s, u"9"_s);
+        RunInput window(u"check"_s, u"20"_s, u"9"_s);
         RandomSource source(set[version - 1].code->seed);
-        GenerationRun again(window, source);
-        QVERIFY(again.run().created());
+        GenerationRun again(source);
+        QVERIFY(again.run(window).created());
         QCOMPARE(TempWorkDir::read(u"check.tkm"_s),
                  TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version)));
     }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The run behind the Start button against a fake window: the status lines,
+// The run behind the Start button: the lines it returns,
 // the numeric texts of the boxes, the file it writes, and what it refuses.
 
 #include "drilltexts.h"
@@ -9,7 +9,6 @@
 #include "randomsource.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "faultyfilesystem.h"
 #include "pinnedbytes.h"
 #include "qtprinters.h"
@@ -25,9 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString clearHint = QStringLiteral("続けて作成するときは［クリア］をクリックしてください。");
-const QString quitHint = QStringLiteral("終わるときは［終了］をクリックしてください。");
 
 class GenerationRunTest : public ::testing::Test
 {
@@ -46,11 +42,12 @@ QByteArray headerBytes()
 
 TEST_F(GenerationRunTest, ATypicalRunWritesTheFileAndReportsIt)
 {
-    FakeWindow window(u"drill1"_s, u"20"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"20"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
+    GenerationRun run(source);
 
-    EXPECT_EQ(run.run().outcome, RunOutcome::Created);
+    const RunResult result = run.run(window);
+    EXPECT_EQ(result.outcome, RunOutcome::Created);
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.count("\r\n"), 180);
@@ -63,46 +60,42 @@ TEST_F(GenerationRunTest, ATypicalRunWritesTheFileAndReportsIt)
         }
     }
 
-    ASSERT_EQ(window.status.size(), 3u);
-    const FakeWindow::StatusLine expected[] = {
-        {1000, 4000, u"drill1.tkm (20題)を作成しました。"_s},
-        {1000, 4250, clearHint},
-        {1000, 4500, quitHint},
-    };
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(window.status[i].x, expected[i].x);
-        EXPECT_EQ(window.status[i].y, expected[i].y);
-        EXPECT_EQ(window.status[i].text, expected[i].text);
-    }
-    EXPECT_EQ(window.beeps, 1);
+    // The window adds its hints about its buttons; the run knows none.
+    EXPECT_EQ(result.texts(), QStringList{u"drill1.tkm (20題)を作成しました。"_s});
+    // Its content is what the file holds, for a worksheet.
+    EXPECT_FALSE(result.content);
+    RunPlan plan = GenerationRun::plan(window);
+    plan.keepContent = true;
+    RandomSource again(7);
+    GenerationRun keeping(again);
+    const RunResult kept = keeping.run(plan);
+    ASSERT_TRUE(kept.content);
+    EXPECT_EQ(kept.content->problems,
+              drillProblems(DrillFileReader::read(TempWorkDir::read(u"drill1.tkm"_s))));
+    EXPECT_EQ(kept.content->fileName, u"drill1.tkm"_s);
     EXPECT_EQ(run.state().fileName, u"drill1.tkm");
     EXPECT_EQ(run.state().problemCount, 20);
     EXPECT_EQ(run.state().difficulty, 9);
 }
 
-TEST_F(GenerationRunTest, ShowsTheFirstLineWhileWritingAndReseedsBeforeTheFirstDraw)
+TEST_F(GenerationRunTest, PlansTheLineToShowWhileWritingAndReseedsBeforeTheFirstDraw)
 {
-    FakeWindow window(u"drill1"_s, u"7"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"7"_s, u"9"_s);
     ScriptedSource source({0.3, 0.7, 0.1});
-    std::vector<FakeWindow::StatusLine> statusAtReseed;
     long long drawsBeforeReseed = -1;
-    source.onReseed = [&] {
-        statusAtReseed = window.status;
-        drawsBeforeReseed = source.draws;
-    };
-    GenerationRun run(window, source);
+    source.onReseed = [&] { drawsBeforeReseed = source.draws; };
+    GenerationRun run(source);
 
-    run.run();
-    ASSERT_EQ(statusAtReseed.size(), 1u);
-    EXPECT_EQ(statusAtReseed[0].x, 1000);
-    EXPECT_EQ(statusAtReseed[0].y, 4000);
-    EXPECT_EQ(statusAtReseed[0].text, u"drill1.tkm (7題)を作成中");
+    const RunPlan plan = GenerationRun::plan(window);
+    EXPECT_EQ(plan.workingLine(), u"drill1.tkm (7題)を作成中");
+    EXPECT_FALSE(QFileInfo::exists(u"drill1.tkm"_s)); // planned, nothing written
+    run.run(plan);
     EXPECT_EQ(drawsBeforeReseed, 0);
     EXPECT_EQ(source.reseeds, 1);
     EXPECT_EQ(source.drawsSinceReseed, 7 * 9);
 
     window.number = u"0"_s;
-    run.run();
+    run.run(window);
     EXPECT_EQ(source.reseeds, 2); // every run reseeds, even one with no problems
 }
 
@@ -124,10 +117,10 @@ TEST_F(GenerationRunTest, TheCountDecidesTheRecordsAndTheStatusShowsItAsRead)
     // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        FakeWindow window(u"drill1"_s, QString::fromUtf16(c.text), u"9"_s);
+        RunInput window(u"drill1"_s, QString::fromUtf16(c.text), u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
-        const RunResult result = run.run();
+        GenerationRun run(source);
+        const RunResult result = run.run(window);
         ASSERT_TRUE(result.created());
         EXPECT_EQ(result.problemCount, QString::fromUtf16(c.shown).toInt());
 
@@ -137,7 +130,7 @@ TEST_F(GenerationRunTest, TheCountDecidesTheRecordsAndTheStatusShowsItAsRead)
         if (c.problems == 0) {
             EXPECT_EQ(bytes, headerBytes());
         }
-        EXPECT_EQ(window.statusTexts().value(0),
+        EXPECT_EQ(result.texts().value(0),
                   QString(u"drill1.tkm (" + QString::fromUtf16(c.shown) + u"題)を作成しました。"));
     }
 }
@@ -157,19 +150,18 @@ TEST_F(GenerationRunTest, TheNameIsTakenAsTypedWithTheExtensionAppended)
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
         const TempWorkDir folder;
-        FakeWindow window(QString::fromUtf16(c.typed), u"2"_s, u"9"_s);
+        RunInput window(QString::fromUtf16(c.typed), u"2"_s, u"9"_s);
         RandomSource source;
-        GenerationRun run(window, source);
-        const RunResult result = run.run();
+        GenerationRun run(source);
+        const RunResult result = run.run(window);
         ASSERT_TRUE(result.created());
         EXPECT_EQ(result.fileName, QString::fromUtf16(c.file));
         EXPECT_EQ(TempWorkDir::entries(), QStringList{QString::fromUtf16(c.file)});
         EXPECT_EQ(
             drillProblems(DrillFileReader::readFile(u"./"_s + QString::fromUtf16(c.file))).size(),
             2);
-        EXPECT_EQ(window.statusTexts(),
-                  QStringList({QString::fromUtf16(c.file) + u" (2題)を作成しました。"_s, clearHint,
-                               quitHint}));
+        EXPECT_EQ(result.texts(),
+                  QStringList({QString::fromUtf16(c.file) + u" (2題)を作成しました。"_s}));
     }
 }
 
@@ -177,10 +169,10 @@ TEST_F(GenerationRunTest, ARecordForChosenDraws)
 {
     // term1: floor(0.5 × 9) + 1 = 5, positive; term2: floor(0.15 × 9) + 1 = 2,
     // negative; praise row floor(0.57 × 20) + 1 = 12.
-    FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"1"_s, u"9"_s);
     ScriptedSource source({0.5, 0.9, 0.0, 0.15, 0.2, 0.0, 0.0, 0.0, 0.57});
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
+    GenerationRun run(source);
+    ASSERT_EQ(run.run(window).outcome, RunOutcome::Created);
 
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.left(595), headerBytes());
@@ -197,10 +189,10 @@ TEST_F(GenerationRunTest, ARecordForChosenDraws)
 
 TEST_F(GenerationRunTest, DifficultyOneGivesOnlyTheFourQuestionsOfOnes)
 {
-    FakeWindow window(u"ones"_s, u"400"_s, u"1"_s);
+    RunInput window(u"ones"_s, u"400"_s, u"1"_s);
     RandomSource source(7);
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
+    GenerationRun run(source);
+    ASSERT_EQ(run.run(window).outcome, RunOutcome::Created);
 
     const QList<QByteArray> lines = TempWorkDir::read(u"ones.tkm"_s).split('\n');
     std::set<std::pair<QByteArray, QByteArray>> seen;
@@ -224,10 +216,10 @@ TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZero
     // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.difficulty).toStdString());
-        FakeWindow window(u"d"_s, u"500"_s, QString::fromUtf16(c.difficulty));
+        RunInput window(u"d"_s, u"500"_s, QString::fromUtf16(c.difficulty));
         RandomSource source(11);
-        GenerationRun run(window, source);
-        ASSERT_EQ(run.run().outcome, RunOutcome::Created);
+        GenerationRun run(source);
+        ASSERT_EQ(run.run(window).outcome, RunOutcome::Created);
         const QList<DrillProblem> readBack = drillProblems(DrillFileReader::readFile(u"d.tkm"_s));
         ASSERT_EQ(readBack.size(), 500);
         std::set<int> terms;
@@ -243,37 +235,37 @@ TEST_F(GenerationRunTest, DifficultyZeroGivesOnesAndNegativeDifficultiesGiveZero
 
 TEST_F(GenerationRunTest, TheAnswerIsTheTrueSumAboveSixteenBits)
 {
-    FakeWindow window(u"big"_s, u"1"_s, u"32767"_s);
+    RunInput window(u"big"_s, u"1"_s, u"32767"_s);
     ScriptedSource source({0x1.fffffffffffffp-1, 0.9, 0.0});
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
+    GenerationRun run(source);
+    ASSERT_EQ(run.run(window).outcome, RunOutcome::Created);
     EXPECT_TRUE(
         TempWorkDir::read(u"big.tkm"_s).mid(595).startsWith("65534\r\n(+32767)+(+32767) = \r\n"));
 }
 
 TEST_F(GenerationRunTest, EveryRunStartsANewSequence)
 {
-    FakeWindow window(u"same"_s, u"30"_s, u"99"_s);
+    RunInput window(u"same"_s, u"30"_s, u"99"_s);
     RandomSource seeded(2026);
-    GenerationRun run(window, seeded);
-    run.run();
+    GenerationRun run(seeded);
+    run.run(window);
     const QByteArray first = TempWorkDir::read(u"same.tkm"_s);
-    run.run();
+    run.run(window);
     EXPECT_EQ(TempWorkDir::read(u"same.tkm"_s), first); // nothing carried over
 
     RandomSource otherSeed(2027);
-    GenerationRun otherRun(window, otherSeed);
-    otherRun.run();
+    GenerationRun otherRun(otherSeed);
+    otherRun.run(window);
     EXPECT_NE(TempWorkDir::read(u"same.tkm"_s), first);
 }
 
 TEST_F(GenerationRunTest, ASecondRunReplacesTheWholeFile)
 {
     ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, QByteArray(100000, 'x')));
-    FakeWindow window(u"drill1"_s, u"1"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"1"_s, u"9"_s);
     RandomSource source;
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run().outcome, RunOutcome::Created);
+    GenerationRun run(source);
+    ASSERT_EQ(run.run(window).outcome, RunOutcome::Created);
     const QByteArray bytes = TempWorkDir::read(u"drill1.tkm"_s);
     EXPECT_EQ(bytes.count("\r\n"), 28);
     EXPECT_FALSE(bytes.contains('x'));
@@ -305,20 +297,18 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number.left(40).toStdString() + " " + c.nanido.left(40).toStdString());
         ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, old));
-        FakeWindow window(u"drill1"_s, c.number, c.nanido);
+        RunInput window(u"drill1"_s, c.number, c.nanido);
         ScriptedSource source({0.5});
-        GenerationRun run(window, source);
+        GenerationRun run(source);
 
-        const RunResult result = run.run();
+        const RunResult result = run.run(window);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.reason, QString::fromUtf16(c.firstLine));
         EXPECT_EQ(result.remedy, u"-32768 から 32767 までの数を入れてください。"_s);
-        EXPECT_EQ(window.statusTexts(),
-                  QStringList({QString::fromUtf16(c.firstLine),
-                               u"-32768 から 32767 までの数を入れてください。"_s,
-                               u"ファイルは作成していません。"_s}));
-        EXPECT_EQ(window.status.at(2).y, 4500);
-        EXPECT_EQ(window.beeps, 1);
+        EXPECT_EQ(result.texts(), QStringList({QString::fromUtf16(c.firstLine),
+                                               u"-32768 から 32767 までの数を入れてください。"_s,
+                                               u"ファイルは作成していません。"_s}));
+        EXPECT_TRUE(GenerationRun::plan(window).refusal);
         EXPECT_EQ(source.draws, 0);
         EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), old);
         EXPECT_EQ(TempWorkDir::entries(), QStringList{u"drill1.tkm"_s});
@@ -327,16 +317,15 @@ TEST_F(GenerationRunTest, NumbersOutsideSixteenBitsAreRefusedAndTouchNothing)
 
 TEST_F(GenerationRunTest, AFolderThatCannotBeSyncedGivesTheDrillWithAWarning)
 {
-    FakeWindow window(u"drill1"_s, u"3"_s, u"9"_s);
+    RunInput window(u"drill1"_s, u"3"_s, u"9"_s);
     RandomSource source;
     FaultyFileSystem disk(FaultyFileSystem::Call::SyncFolder);
-    GenerationRun run(window, source, disk);
+    GenerationRun run(source, disk);
 
-    const RunResult result = run.run();
+    const RunResult result = run.run(window);
     ASSERT_TRUE(result.created());
     EXPECT_EQ(result.warning, u"記録を確認できず、停電で失われるおそれがあります。"_s);
-    EXPECT_EQ(window.statusTexts(),
-              QStringList({u"drill1.tkm (3題)を作成しました。"_s, result.warning, quitHint}));
+    EXPECT_EQ(result.texts(), QStringList({u"drill1.tkm (3題)を作成しました。"_s, result.warning}));
     EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 3);
 }
 
@@ -355,10 +344,10 @@ TEST(DistinctPairCount, CountsTheTermsThatTheDrawsCanGive)
 
 TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
 {
-    FakeWindow window(u"distinct"_s, u"4"_s, u"1"_s);
+    RunInput window(u"distinct"_s, u"4"_s, u"1"_s);
     RandomSource source(5);
-    GenerationRun run(window, source);
-    ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
+    GenerationRun run(source);
+    ASSERT_EQ(run.run(window, {.distinctPairs = true}).outcome, RunOutcome::Created);
     std::set<std::pair<int, int>> pairs;
     for (const DrillProblem &problem : drillProblems(DrillFileReader::readFile(u"distinct.tkm"_s)))
         pairs.insert({problem.term1, problem.term2});
@@ -366,7 +355,7 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
 
     window.number = u"324"_s;
     window.nanido = u"9"_s;
-    ASSERT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::Created);
+    ASSERT_EQ(run.run(window, {.distinctPairs = true}).outcome, RunOutcome::Created);
     pairs.clear();
     const QList<DrillProblem> readBack =
         drillProblems(DrillFileReader::readFile(u"distinct.tkm"_s));
@@ -379,18 +368,18 @@ TEST_F(GenerationRunTest, DistinctPairsNeverRepeatAndFillThePoolExactly)
 TEST_F(GenerationRunTest, DistinctPairsRefuseACountAboveThePool)
 {
     ASSERT_TRUE(TempWorkDir::write(u"distinct.tkm"_s, "old"));
-    FakeWindow window(u"distinct"_s, u"5"_s, u"1"_s);
+    RunInput window(u"distinct"_s, u"5"_s, u"1"_s);
     ScriptedSource source({0.5});
-    GenerationRun run(window, source);
-    EXPECT_EQ(run.run({.distinctPairs = true}).outcome, RunOutcome::TooManyDistinctPairs);
-    EXPECT_EQ(window.statusTexts(), QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
-                                                 u"問題数を 4 以下にしてください。"_s,
-                                                 u"ファイルは作成していません。"_s}));
-    EXPECT_EQ(window.beeps, 1);
+    GenerationRun run(source);
+    const RunResult result = run.run(window, {.distinctPairs = true});
+    EXPECT_EQ(result.outcome, RunOutcome::TooManyDistinctPairs);
+    EXPECT_EQ(result.texts(), QStringList({u"難易度 1 で作れる違う問題は 4 題までです。"_s,
+                                           u"問題数を 4 以下にしてください。"_s,
+                                           u"ファイルは作成していません。"_s}));
     EXPECT_EQ(TempWorkDir::read(u"distinct.tkm"_s), "old");
 }
 
-TEST_F(GenerationRunTest, TheResultCarriesTheLinesTheWindowShowsAndForWhomEachIs)
+TEST_F(GenerationRunTest, TheResultCarriesTheLinesToReadAndWhatEachIsAbout)
 {
     using Kind = RunLine::Kind;
     // clang-format off
@@ -399,8 +388,8 @@ TEST_F(GenerationRunTest, TheResultCarriesTheLinesTheWindowShowsAndForWhomEachIs
         FaultyFileSystem::Call failing;
         QList<Kind> kinds;
     } cases[] = {
-        {u"3", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::WindowHint, Kind::WindowHint}},
-        {u"3", FaultyFileSystem::Call::SyncFolder, {Kind::Outcome, Kind::Warning, Kind::WindowHint}},
+        {u"3", FaultyFileSystem::Call::None, {Kind::Outcome}},
+        {u"3", FaultyFileSystem::Call::SyncFolder, {Kind::Outcome, Kind::Warning}},
         {u"3", FaultyFileSystem::Call::Write, {Kind::Outcome, Kind::Detail, Kind::Detail}}, // the old file is kept
         {u"40000", FaultyFileSystem::Call::None, {Kind::Outcome, Kind::Detail, Kind::Detail}},
     };
@@ -408,13 +397,12 @@ TEST_F(GenerationRunTest, TheResultCarriesTheLinesTheWindowShowsAndForWhomEachIs
     for (const auto &c : cases) {
         const QString number = QString::fromUtf16(c.number);
         SCOPED_TRACE(testing::Message() << number.toStdString() << ", failing " << int(c.failing));
-        FakeWindow window(u"drill1"_s, number, u"9"_s);
+        RunInput window(u"drill1"_s, number, u"9"_s);
         RandomSource source;
         FaultyFileSystem disk(c.failing);
-        GenerationRun run(window, source, disk);
+        GenerationRun run(source, disk);
 
-        const RunResult result = run.run();
-        EXPECT_EQ(result.texts(), window.statusTexts());
+        const RunResult result = run.run(window);
         QList<Kind> kinds;
         for (const RunLine &line : result.lines)
             kinds << line.kind;

@@ -9,7 +9,6 @@
 #include "randomsource.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "openhandles.h"
 #include "qtprinters.h"
 #include "tempworkdir.h"
@@ -22,9 +21,9 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
 {
     TempWorkDir workDir;
     ASSERT_TRUE(workDir.isValid());
-    FakeWindow window;
+    RunInput window;
     RandomSource source;
-    GenerationRun run(window, source);
+    GenerationRun run(source);
 
     // One run first, so that what is opened once for the whole program
     // (the converter's tables) is not counted as a leak; and the count is
@@ -32,7 +31,7 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
     // handle of its own early on (Wine does, on the third run).  A
     // leak grows with the runs: 2900 more would show it.
     window.name = u"warm-up"_s;
-    run.run();
+    run.run(window);
     int handlesBefore = 0;
 
     constexpr int runs = 3000;
@@ -48,7 +47,7 @@ TEST(LongDay, ThousandsOfRunsLeakNothingAndEveryFileIsRight)
         window.number = QString::number(problems);
         window.nanido = QString::number(1 + i % 50);
 
-        const RunOutcome outcome = run.run().outcome;
+        const RunOutcome outcome = run.run(window).outcome;
         if (failing) {
             ASSERT_EQ(outcome, RunOutcome::NotWritten) << "run " << i;
             continue;

@@ -245,9 +245,11 @@ void TestQtTexts::theDialogsOfTheMenusAreJapanese()
     else if (dialog == u"PDF に保存")
         open = [&] { dialogs.choosePdfFile(m_form.get(), QDir::current().filePath(u"d.pdf"_s)); };
     else if (dialog == u"クラス分を作成")
-        open = [&] { dialogs.chooseVersions(m_form.get()); };
+        open = [&] {
+            dialogs.chooseVersions(m_form.get(), [](const QString &) { return QString(); });
+        };
     else if (dialog == u"コードから作り直す")
-        open = [&] { dialogs.chooseCode(m_form.get(), u"drill1"_s); };
+        open = [&] { dialogs.chooseCode(m_form.get(), [](const QString &) { return QString(); }); };
     else if (dialog == u"使い方")
         open = [&] { m_form->findChild<QAction *>("actionUsage")->trigger(); };
     else if (dialog == u"バージョン情報")

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -23,83 +25,151 @@ using namespace Qt::StringLiterals;
 void PrintTo(const RemakeCode &code, std::ostream *out)
 {
     *out << "{" << code.count << ", " << code.difficulty << ", " << code.distinctPairs << ", "
-         << code.seed << "}";
+         << code.seed << ", kind " << int(code.kind) << "/" << int(code.kindOptions) << "}";
 }
 
 namespace {
 
 const QRegularExpression printedForm(u"^[0-9A-HJKMNP-TV-Z]{4}(-[0-9A-HJKMNP-TV-Z]{1,4})+$"_s);
 
+std::u16string u16(const std::string &ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+RemakeCode::Refusal refusalOf(const std::u16string &typed)
+{
+    const auto read = RemakeCode::read(typed);
+    if (std::holds_alternative<RemakeCode>(read))
+        return RemakeCode::Refusal(-1);
+    return std::get<RemakeCode::Refused>(read).refusal;
+}
+
+const QList<RemakeCode> someCodes = {
+    {20, 9, false, 42},
+    {0, 0, false, 0},
+    {-32768, -32768, true, 1},
+    {32767, 32767, true, ~quint64(0)},
+    {100, -3, false, 1786000000123456789ull}, // a seed from the clock
+    {1, 1, true, 1023},
+    {1, 1, true, 1024},
+    {35, 9, false, 0xbdd732262feb6e95ull}, // a drill of a class set
+};
+
 } // namespace
 
 TEST(RemakeCode, EveryDrillComesBackFromItsText)
 {
-    const QList<RemakeCode> codes = {
-        {20, 9, false, 42},
-        {0, 0, false, 0},
-        {-32768, -32768, true, 1},
-        {32767, 32767, true, ~quint64(0)},
-        {100, -3, false, 1786000000123456789ull}, // a seed from the clock
-        {1, 1, true, 31},
-        {1, 1, true, 32},
-    };
-    for (const RemakeCode &code : codes) {
-        const QString text = code.text();
-        EXPECT_TRUE(printedForm.match(text).hasMatch()) << text.toStdString();
-        EXPECT_EQ(RemakeCode::fromText(text), code) << text.toStdString();
+    for (const RemakeCode &code : someCodes) {
+        const std::string text = code.text();
+        EXPECT_TRUE(printedForm.match(QString::fromStdString(text)).hasMatch()) << text;
+        EXPECT_EQ(RemakeCode::fromText(u16(text)), code) << text;
     }
-    // Short for a small seed, at most 22 symbols for any.
-    EXPECT_EQ((RemakeCode{20, 9, false, 42}.text().size()), 13);
-    EXPECT_EQ((RemakeCode{1, 1, false, ~quint64(0)}.text().remove(u'-').size()), 22);
+    // Short for a small seed, at most 26 symbols for any.
+    EXPECT_EQ((RemakeCode{20, 9, false, 42}.text().size()), 17u);
+    EXPECT_EQ(
+        (QString::fromStdString(RemakeCode{1, 1, false, ~quint64(0)}.text()).remove(u'-').size()),
+        26);
 }
 
 TEST(RemakeCode, TheTextIsPinned)
 {
     // Printed codes must be read by every later version: this never changes.
-    EXPECT_EQ((RemakeCode{20, 9, false, 42}.text()), u"400M-004G-1AS"_s);
+    EXPECT_EQ((RemakeCode{20, 9, false, 42}.text()), "8000-0180-091A-03");
     EXPECT_EQ((RemakeCode{32767, -1, true, 1786000000123456789ull}.text()),
-              u"6ZZZ-ZZZG-1HJ9-5H6C-39K8-ND"_s);
+              "A001-ZZZZ-ZZ01-HJ95-H6C3-9K8N-14");
 }
 
 TEST(RemakeCode, TypedLeniently)
 {
     const RemakeCode code{20, 9, false, 42};
-    for (const QString &typed : {u"400M-004G-1AS"_s, u"400m004g 1as"_s, u"4oom-oo4g-ias"_s,
-                                 u"4OOM-OO4G-LAS"_s, u"400M004G1AS"_s})
-        EXPECT_EQ(RemakeCode::fromText(typed), code) << typed.toStdString();
+    const QString printed = QString::fromStdString(code.text());
+    QString fullWidth;
+    for (QChar c : printed)
+        fullWidth += c == u'-' ? QChar(u'－') : QChar(c.unicode() + 0xFEE0);
+    QString misread = printed;
+    misread.replace(u'0', u'O').replace(u'1', u'l');
+    for (const QString &typed :
+         {printed, printed.toLower(), QString(printed).remove(u'-'),
+          QString(printed).replace(u'-', u' '), misread, fullWidth,
+          QString(fullWidth).replace(u'－', u'\u3000'), QString(printed).replace(u'-', u'ー')})
+        EXPECT_EQ(RemakeCode::fromText(typed.toStdU16String()), code) << typed.toStdString();
 }
 
-TEST(RemakeCode, EveryMistypedSymbolIsRefused)
+TEST(RemakeCode, EverySingleSlipIsRefused)
 {
     static constexpr char symbols[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-    for (const RemakeCode &code :
-         {RemakeCode{20, 9, false, 42}, RemakeCode{-5, 300, true, 77777}}) {
-        const QString text = code.text();
-        for (qsizetype at = 0; at < text.size(); ++at) {
-            if (text[at] == u'-')
-                continue;
+    using Refusal = RemakeCode::Refusal;
+    for (const RemakeCode &code : someCodes) {
+        std::string text = code.text();
+        std::erase(text, '-');
+        SCOPED_TRACE(text);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string dropped = text;
+            dropped.erase(at, 1);
+            // Said so, unless the slip happens to make a code of the earlier
+            // form, which is refused too.
+            const auto missingOrExtra = [](Refusal refusal) {
+                return refusal == Refusal::SymbolMissingOrExtra || refusal == Refusal::OldForm;
+            };
+            EXPECT_PRED1(missingOrExtra, refusalOf(u16(dropped))) << dropped;
             for (char symbol : std::string_view(symbols)) {
-                QString typed = text;
-                typed[at] = QLatin1Char(symbol);
-                if (typed != text) {
-                    EXPECT_FALSE(RemakeCode::fromText(typed)) << typed.toStdString();
+                std::string added = text;
+                added.insert(at, 1, symbol);
+                EXPECT_PRED1(missingOrExtra, refusalOf(u16(added))) << added;
+                std::string changed = text;
+                changed[at] = symbol;
+                if (changed != text) {
+                    EXPECT_FALSE(RemakeCode::fromText(u16(changed))) << changed;
+                }
+            }
+            // Two symbols swapped, next to each other or not.
+            for (std::size_t other = at + 1; other < text.size(); ++other) {
+                std::string swapped = text;
+                std::swap(swapped[at], swapped[other]);
+                if (swapped != text) {
+                    EXPECT_FALSE(RemakeCode::fromText(u16(swapped))) << swapped;
                 }
             }
         }
     }
 }
 
-TEST(RemakeCode, WhatIsNoCodeIsRefused)
+TEST(RemakeCode, WhatIsNoCodeIsRefusedWithItsReason)
 {
-    const QString good = RemakeCode{20, 9, false, 42}.text();
-    for (const QString &text :
-         QStringList{QString(), u"400M"_s, u"400M-004G"_s, good + u"0"_s, good.chopped(1) + u"U"_s,
-                     u"400M-004G-1A*"_s,
-                     // a seed of 65 bits, with a check symbol that fits it
-                     RemakeCode{20, 9, false, 0}.text().first(9) + u"ZZZZZZZZZZZZZ"_s})
-        EXPECT_FALSE(RemakeCode::fromText(text)) << text.toStdString();
-    // A head of another layout than this program writes.
-    EXPECT_FALSE(RemakeCode::fromText(u"000M-004G-1A"_s + good.right(1)));
+    using Refusal = RemakeCode::Refusal;
+    const std::string good = RemakeCode{20, 9, false, 42}.text();
+    // clang-format off
+    const struct {
+        std::u16string typed;
+        Refusal refusal;
+        const char *reason;
+    } cases[] = {
+        {u"", Refusal::Empty, "再作成コードが入っていません。"},
+        {u" - ", Refusal::Empty, "再作成コードが入っていません。"},
+        {u16(good.substr(0, 16)) + u"U", Refusal::NotASymbol, "「U」は再作成コードに使われない文字です。"},
+        {u"8A00-04G0-あ", Refusal::NotASymbol, "「あ」は再作成コードに使われない文字です。"},
+        {u"8A00-04G0-9101", Refusal::TooShort, "再作成コードが短すぎます（12 文字あります）。"},
+        {u16(good) + u"00000000000000", Refusal::TooLong, "再作成コードが長すぎます（28 文字あります）。"},
+        {u16(good.substr(0, 16)), Refusal::SymbolMissingOrExtra,
+         "再作成コードの文字が 1 つ足りないか、1 つ多いようです（13 文字あります）。"},
+        // The form before this one, which caught no dropped symbol.
+        {u"400M-004G-1AS", Refusal::OldForm,
+         "以前の形式の再作成コードです。この版では、このコードからは作り直せません。"},
+        {u"6ZZZ-ZZZG-1HJ9-5H6C-39K8-ND", Refusal::OldForm,
+         "以前の形式の再作成コードです。この版では、このコードからは作り直せません。"},
+        // A kind of drill of a later version: its field is in every code.
+        {u16(RemakeCode{20, 9, false, 42, 3, 1}.text()), Refusal::UnknownForm,
+         "新しい版の tkmMaker の再作成コードです。この版では作り直せません。"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.typed).toStdString());
+        const auto read = RemakeCode::read(c.typed);
+        ASSERT_TRUE(std::holds_alternative<RemakeCode::Refused>(read));
+        EXPECT_EQ(std::get<RemakeCode::Refused>(read).refusal, c.refusal);
+        EXPECT_EQ(std::get<RemakeCode::Refused>(read).reason(), c.reason);
+    }
 }
 
 TEST(ContentFingerprint, TheSameProblemsGiveTheSameNumberAndOthersAnother)

@@ -10,7 +10,6 @@
 #include "sheetprintdialog.h"
 #include "worksheet.h"
 
-#include "fakewindow.h"
 #include "tempworkdir.h"
 
 #include <QComboBox>
@@ -27,10 +26,10 @@ namespace {
 SheetDrill madeDrill(int count)
 {
     TempWorkDir workDir;
-    FakeWindow window(u"drill1"_s, QString::number(count), u"9"_s);
+    RunInput window(u"drill1"_s, QString::number(count), u"9"_s);
     RandomSource source(1);
-    GenerationRun run(window, source);
-    run.run();
+    GenerationRun run(source);
+    run.run(window);
     const DrillFileReader::Result read = DrillFileReader::readFile(u"drill1.tkm"_s);
     return {.content = std::get<DrillContent>(read)};
 }

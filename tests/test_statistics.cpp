@@ -9,7 +9,6 @@
 #include "randomsource.h"
 
 #include "drillproblems.h"
-#include "fakewindow.h"
 #include "tempworkdir.h"
 
 #include <gtest/gtest.h>
@@ -51,10 +50,10 @@ struct Distributions
 Distributions drawDrill(UniformSource &source)
 {
     TempWorkDir workDir;
-    FakeWindow window(u"stats"_s, u"20000"_s, u"9"_s);
-    GenerationRun run(window, source);
+    RunInput window(u"stats"_s, u"20000"_s, u"9"_s);
+    GenerationRun run(source);
     Distributions d;
-    if (run.run().outcome != RunOutcome::Created)
+    if (run.run(window).outcome != RunOutcome::Created)
         return d;
     const QList<DrillProblem> readBack = drillProblems(DrillFileReader::readFile(u"stats.tkm"_s));
     for (const DrillProblem &problem : readBack) {

@@ -17,7 +17,6 @@
 #include "sheetgeometry.h"
 #include "worksheet.h"
 
-#include "fakewindow.h"
 #include "pdftools.h"
 #include "tempworkdir.h"
 
@@ -38,10 +37,10 @@ namespace {
 DrillContent madeDrill(quint64 seed, int count, int difficulty)
 {
     TempWorkDir workDir;
-    FakeWindow window(u"drill1"_s, QString::number(count), QString::number(difficulty));
+    RunInput window(u"drill1"_s, QString::number(count), QString::number(difficulty));
     RandomSource source(seed);
-    GenerationRun run(window, source);
-    if (!run.run().created())
+    GenerationRun run(source);
+    if (!run.run(window).created())
         return {};
     const DrillFileReader::Result read = DrillFileReader::readFile(u"drill1.tkm"_s);
     return std::holds_alternative<DrillContent>(read) ? std::get<DrillContent>(read)
@@ -329,7 +328,8 @@ void TestWorksheet::nothingOverlapsAndTheMarginsStayBlank()
         const QString text = read.text(page);
         QVERIFY2(text.contains(u"…"_s) == (fileName.size() > 40), qPrintable(text));
         QVERIFY(text.contains(u"全 "_s + QString::number(drill.problems.size()) + u" 問"_s));
-        QVERIFY(text.contains(u"再作成コード "_s + RemakeCode{1, 1, true, ~quint64(0)}.text()));
+        QVERIFY(text.contains(u"再作成コード "_s +
+                              QString::fromStdString(RemakeCode{1, 1, true, ~quint64(0)}.text())));
     }
 
     // Nothing else either: every pixel of the margins is white.
@@ -461,7 +461,7 @@ void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
         QVERIFY2(text.contains(u"quiz-%1.tkm 全 60 問 種類 %1 / 3"_s.arg(version)),
                  qPrintable(text));
         QVERIFY(text.contains(u"照合番号 "_s + ContentFingerprint::of(drill.content)));
-        QVERIFY(text.contains(u"再作成コード "_s + drill.code->text()));
+        QVERIFY(text.contains(u"再作成コード "_s + QString::fromStdString(drill.code->text())));
         QVERIFY(text.contains((key ? u"解答 %1 / 2"_s : u"%1 / 2"_s).arg(page % 2 + 1)));
         QCOMPARE(read.numbers(page).contains(problemNumber(page % 2 * 50)), true);
     }

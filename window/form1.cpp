@@ -17,7 +17,6 @@
 
 #include "classset.h"
 #include "drillfilereader.h"
-#include "remakecode.h"
 #include "savemessages.h"
 
 #include <QAction>
@@ -55,44 +54,26 @@ constexpr int buttonsTop = 4920;
 constexpr int buttonWidth = 1215;
 constexpr int buttonHeight = 495;
 
-// The window as a run of a class set or of a code sees it: another name
-// (and for a code, its count and difficulty) in place of the boxes', the
-// same status area, and, for the drills of a set, no beep after each.
-class OtherDrill : public WindowOperations
-{
-public:
-    OtherDrill(WindowOperations &window, QString name, QString number, QString nanido, bool beeps)
-        : m_window(window), m_name(std::move(name)), m_number(std::move(number)),
-          m_nanido(std::move(nanido)), m_beeps(beeps)
-    {
-    }
-
-    QString nameText() const override { return m_name; }
-    QString numberText() const override { return m_number; }
-    QString nanidoText() const override { return m_nanido; }
-    void clearStatus() override { m_window.clearStatus(); }
-    void drawStatusLine(int xTwips, int yTwips, const QString &text) override
-    {
-        m_window.drawStatusLine(xTwips, yTwips, text);
-    }
-    void beep() override
-    {
-        if (m_beeps)
-            m_window.beep();
-    }
-
-private:
-    WindowOperations &m_window;
-    QString m_name;
-    QString m_number;
-    QString m_nanido;
-    bool m_beeps;
-};
-
 // Where to go next, once a drill to print is there.
 QString printHint()
 {
     return QStringLiteral("印刷するときは［ファイル］の［印刷］を選んでください。");
+}
+
+// After 開始, where the status area has room: what to press next.
+const QStringList startHints = {
+    QStringLiteral("続けて作成するときは［クリア］をクリックしてください。"),
+    QStringLiteral("終わるときは［終了］をクリックしてください。")};
+
+// The status area holds three lines above the buttons.
+constexpr qsizetype statusRows = 3;
+
+QStringList textsOf(const QList<RunLine> &lines)
+{
+    QStringList texts;
+    for (const RunLine &line : lines)
+        texts << line.text;
+    return texts;
 }
 
 } // namespace
@@ -218,13 +199,32 @@ QPushButton *Form1::addButton(const char *name, const QString &text, int leftTwi
 
 void Form1::MakeTkm_Click()
 {
-    const bool distinctPairs = m_distinctPairs->isChecked();
-    const RunResult result = m_run.run({.distinctPairs = distinctPairs});
-    // Seeded from the clock, and the seed known: its sheet carries its code.
-    if (result.created())
-        keepForPrinting({{.code = RemakeCode{m_run.state().problemCount, m_run.state().difficulty,
-                                             distinctPairs, *m_source.lastSeed()}}},
-                        {result.fileName});
+    DrillOrder order;
+    order.input = {txtName->text(), Number->text(), Nanido->text()};
+    order.options.distinctPairs = m_distinctPairs->isChecked();
+    make(m_maker.plan(order), QStringLiteral("ドリルの作成"), startHints);
+}
+
+void Form1::make(const MakePlan &plan, const QString &title, const QStringList &hints)
+{
+    const QString name = plan.drills.isEmpty() ? QString() : plan.drills.first().run.fileName;
+    clearStatus();
+    if (plan.refused()) {
+        showLines(textsOf(plan.refusal), name, title);
+        return beep();
+    }
+    // On screen while the files are written: the window handles no input
+    // until the maker returns.
+    showLine(statusLeft, statusTop, plan.workingLine(), name);
+    const MakeResult result = m_maker.make(plan);
+    beep();
+    QStringList lines = result.texts();
+    if (result.whole())
+        lines +=
+            hints.first(std::min(hints.size(), std::max<qsizetype>(0, statusRows - lines.size())));
+    showLines(lines, name, result.whole() ? QString() : title);
+    if (!result.made.isEmpty())
+        keepForPrinting(result.made);
 }
 
 void Form1::cmdClear_Click()
@@ -246,30 +246,10 @@ QStringList Form1::statusTexts() const
     return m_statusArea->texts();
 }
 
-QString Form1::nameText() const
-{
-    return txtName->text();
-}
-
-QString Form1::numberText() const
-{
-    return Number->text();
-}
-
-QString Form1::nanidoText() const
-{
-    return Nanido->text();
-}
-
 void Form1::clearStatus()
 {
     m_statusArea->clear();
     repaint(m_statusArea->band());
-}
-
-void Form1::drawStatusLine(int xTwips, int yTwips, const QString &text)
-{
-    showLine(xTwips, yTwips, text, m_run.state().fileName);
 }
 
 void Form1::showLine(int xTwips, int yTwips, const QString &text, const QString &name)
@@ -435,92 +415,69 @@ void Form1::printWorksheet()
 
 void Form1::makeClassSet()
 {
-    const int versions = m_dialogs->chooseVersions(this);
-    if (versions <= 0)
+    const std::optional<QString> typed = m_dialogs->chooseVersions(this, [](const QString &text) {
+        const auto versions = ClassSet::versionsFrom(text);
+        const auto *why = std::get_if<QStringList>(&versions);
+        return why ? why->join(u'\n') : QString();
+    });
+    if (!typed)
         return;
-    const bool distinctPairs = m_distinctPairs->isChecked();
-    RandomSource clock;
-    clock.reseed();
-    const quint64 setSeed = *clock.lastSeed();
-    QList<SheetDrill> made;
-    QStringList files;
-    QStringList notes; // what a save did besides replacing the file
-    for (int version = 1; version <= versions; ++version) {
-        OtherDrill window(*this, ClassSet::memberName(txtName->text(), version, versions),
-                          Number->text(), Nanido->text(), false);
-        RandomSource source(ClassSet::memberSeed(setSeed, version));
-        GenerationRun run(window, source);
-        const RunResult result = run.run({.distinctPairs = distinctPairs});
-        // The set stops at the first drill that cannot be made, whose lines
-        // say which and why.
-        if (!result.created())
-            return beep();
-        for (const RunLine &line : result.lines)
-            if (line.kind == RunLine::Kind::Detail || line.kind == RunLine::Kind::Warning)
-                notes << line.text;
-        made.append({.code = RemakeCode{run.state().problemCount, run.state().difficulty,
-                                        distinctPairs, *source.lastSeed()},
-                     .version = version,
-                     .versions = versions});
-        files << result.fileName;
-    }
-    beep();
-    keepForPrinting(made, files);
-    // Three lines fit above the buttons: what was made, then what a save
-    // did, or else where to go next.
-    notes.removeDuplicates();
-    QStringList lines = {QStringLiteral("%1 〜 %2 (%3種類)を作成しました。")
-                             .arg(files.first(), files.last())
-                             .arg(versions)};
-    if (notes.isEmpty())
-        lines << printHint();
-    showLines(lines + notes.first(std::min<qsizetype>(notes.size(), 2)));
+    DrillOrder order;
+    order.input = {txtName->text(), Number->text(), Nanido->text()};
+    order.options.distinctPairs = m_distinctPairs->isChecked();
+    order.versions = std::get<int>(ClassSet::versionsFrom(*typed));
+    make(m_maker.plan(order), QStringLiteral("クラス分を作成"), {printHint()});
 }
 
 void Form1::remakeFromCode()
 {
-    const auto answer = m_dialogs->chooseCode(this, txtName->text());
+    // The dialog stays open until its code is one, or it is closed.
+    const auto answer = m_dialogs->chooseCode(this, [](const QString &code) {
+        const auto read = DrillMaker::readCode(code);
+        const auto *why = std::get_if<QStringList>(&read);
+        return why ? why->join(u'\n') : QString();
+    });
     if (!answer)
         return;
-    const std::optional<RemakeCode> code = RemakeCode::fromText(answer->first);
-    if (!code) {
-        showLines({QStringLiteral("再作成コード「%1」が正しくありません。").arg(answer->first),
-                   QStringLiteral("用紙に印刷されたとおりに入力してください。"),
-                   SaveMessages::nothingCreated()});
-        return beep();
+    const RemakeCode code = std::get<RemakeCode>(DrillMaker::readCode(answer->first));
+    const MakePlan plan = m_maker.plan(DrillOrder::fromCode(code, answer->second));
+    // 開始 replaces its file as it always has; a code names a drill, and a
+    // file of its name that holds another one is replaced only when asked.
+    if (!plan.refused()) {
+        const QString fileName = plan.drills.first().run.fileName;
+        if (QFileInfo::exists(fileName) && !m_maker.holds(plan.drills.first(), fileName) &&
+            !m_dialogs->confirm(
+                this, QStringLiteral("コードから作り直す"),
+                QStringLiteral("%1 はすでにあり、このコードのドリルではありません。\n"
+                               "置き換えますか。")
+                    .arg(QFileInfo(fileName).fileName())))
+            return;
     }
-    OtherDrill window(*this, answer->second, QString::number(code->count),
-                      QString::number(code->difficulty), true);
-    RandomSource source(code->seed);
-    GenerationRun run(window, source);
-    const RunResult result = run.run({.distinctPairs = code->distinctPairs});
-    if (result.created())
-        keepForPrinting({{.code = *code}}, {result.fileName});
+    make(plan, QStringLiteral("コードから作り直す"), {printHint()});
 }
 
-void Form1::keepForPrinting(QList<SheetDrill> drills, const QStringList &files)
+void Form1::keepForPrinting(const QList<MadeDrill> &made)
 {
-    // The worksheet is made from the files as they are on disk, read back as
-    // a drill program would read them; kept by whole paths, as the folder of
-    // the following runs may change.
-    QStringList paths;
-    for (qsizetype i = 0; i < drills.size(); ++i) {
-        const DrillFileReader::Result read = DrillFileReader::readFile(files[i]);
-        const auto *content = std::get_if<DrillContent>(&read);
-        if (!content)
-            return;
-        drills[i].content = *content;
-        paths << QFileInfo(files[i]).absoluteFilePath();
+    // The worksheet is made from the drills as they were made, in memory;
+    // the files are kept by whole paths, as the folder of the following
+    // runs may change, so that no PDF is saved onto one of them.
+    PrintFlow::Printable printable;
+    for (const MadeDrill &drill : made) {
+        printable.drills.append({drill.content, drill.code, drill.version, drill.versions});
+        printable.files << QFileInfo(drill.fileName).absoluteFilePath();
     }
-    m_printable = {drills, paths};
+    m_printable = std::move(printable);
     m_print->setEnabled(true);
 }
 
-void Form1::showLines(const QStringList &lines, const QString &name)
+void Form1::showLines(const QStringList &lines, const QString &name, const QString &title)
 {
     clearStatus();
     for (qsizetype i = 0; i < lines.size(); ++i)
         showLine(statusLeft, statusTop + int(i) * statusLineStep, lines[i], name);
+    // Lines too many or too long for the status area are read whole in a box.
+    if (!title.isEmpty() && m_statusArea->layout(QFontMetricsF(font()), width()).cut)
+        m_dialogs->showRefusal(this, title, lines.join(u'\n'));
 }
 
 QString Form1::usage()

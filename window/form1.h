@@ -3,10 +3,8 @@
 
 #pragma once
 
-#include "generationrun.h"
+#include "drillmaker.h"
 #include "printflow.h"
-#include "randomsource.h"
-#include "windowoperations.h"
 
 #include <QWidget>
 
@@ -23,10 +21,11 @@ class WindowDialogs;
 
 // The program's one window: three boxes for the name, the number of problems
 // and the difficulty, the Start, Clear and Quit buttons, and a status area
-// drawn on the window's own surface.  It owns the generation run for its whole
-// life and lends it the operations the run needs, which are not part of the
-// window's public face.
-class Form1 : public QWidget, private WindowOperations
+// drawn on the window's own surface.  Its drills come from the maker of the
+// core (DrillMaker), which returns what it made and the lines to read: the
+// window places the lines in its status area, beeps, and prints the sheet
+// from the content it was handed.
+class Form1 : public QWidget
 {
     Q_OBJECT
 
@@ -45,13 +44,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // What the generation run asks of the window.
-    QString nameText() const override;
-    QString numberText() const override;
-    QString nanidoText() const override;
-    void clearStatus() override;
-    void drawStatusLine(int xTwips, int yTwips, const QString &text) override;
-    void beep() override;
+    void clearStatus();
+    void beep();
 
     void MakeTkm_Click();
     void cmdClear_Click();
@@ -80,12 +74,18 @@ private:
     void printWorksheet();
     void makeClassSet();
     void remakeFromCode();
-    // The drills just made (their files, with the codes and places in a set
-    // that their pages show) become what 印刷 prints.
-    void keepForPrinting(QList<SheetDrill> drills, const QStringList &files);
-    // Lines of the window's own in the status area, in place of the last;
-    // `name` is a name that they hold, which may be shortened on screen.
-    void showLines(const QStringList &lines, const QString &name = {});
+    // Makes what the plan says, the line of its making on screen meanwhile,
+    // and shows what came of it; a refused plan shows why.  The drills made
+    // become what 印刷 prints.  `hints` are the lines that follow a drill
+    // made, where the status area has room for them.
+    void make(const MakePlan &plan, const QString &title, const QStringList &hints);
+    // The drills just made (their content, with the codes and places in a
+    // set that their pages show) become what 印刷 prints.
+    void keepForPrinting(const QList<MadeDrill> &made);
+    // Lines in the status area, in place of the last; `name` is a name that
+    // they hold, which may be shortened on screen.  When they do not fit,
+    // a box with `title` shows them whole.
+    void showLines(const QStringList &lines, const QString &name = {}, const QString &title = {});
     static QString usage();
     static QString about();
 
@@ -106,6 +106,5 @@ private:
     QPushButton *cmdClear = nullptr;
     QPushButton *Cancel = nullptr;
 
-    RandomSource m_source;
-    GenerationRun m_run{*this, m_source};
+    DrillMaker m_maker;
 };

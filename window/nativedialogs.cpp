@@ -4,8 +4,10 @@
 #include "nativedialogs.h"
 
 #include "classset.h"
+#include "directinput.h"
 #include "filedialogdetails.h"
 #include "nothingremembered.h"
+#include "remakecode.h"
 #include "sheetprintdialog.h"
 
 #include <QDesktopServices>
@@ -14,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -169,38 +170,93 @@ std::unique_ptr<WindowDialogs::Progress> NativeDialogs::showProgress(QWidget *pa
     return std::make_unique<DialogProgress>(parent, label);
 }
 
-int NativeDialogs::chooseVersions(QWidget *parent)
+namespace {
+
+// A small dialog of a few boxes and 作成 / キャンセル, which checks one box
+// when 作成 is pressed: a text that will not do keeps the dialog open, the
+// text still in its box and selected, and the whole reason under it.
+class CheckedDialog : public QDialog
 {
-    bool ok = false;
-    const int versions =
-        QInputDialog::getInt(parent, u"クラス分を作成"_s,
-                             u"問題の違うドリルを何種類作りますか（2 から %1 まで）。\n"
-                             u"ファイル名の後に -01、-02 … が付きます。"_s.arg(ClassSet::largest),
-                             40, 2, ClassSet::largest, 1, &ok);
-    return ok ? versions : 0;
+public:
+    CheckedDialog(QWidget *parent, const QString &title, const QString &intro)
+        : QDialog(parent), m_form(new QFormLayout(this))
+    {
+        setWindowTitle(title);
+        auto *introLabel = new QLabel(intro);
+        introLabel->setWordWrap(true);
+        m_form->addRow(introLabel);
+    }
+
+    QLineEdit *addBox(const QString &label, const QString &objectName)
+    {
+        auto *box = new QLineEdit;
+        box->setObjectName(objectName);
+        m_form->addRow(label, box);
+        return box;
+    }
+
+    // Shows the reason line and the buttons; `checked` is the box that
+    // `refusal` reads.
+    bool run(QLineEdit *checked, const WindowDialogs::Refusal &refusal)
+    {
+        auto *reason = new QLabel;
+        reason->setObjectName(u"reason"_s);
+        reason->setWordWrap(true);
+        reason->setTextFormat(Qt::PlainText);
+        reason->setVisible(false);
+        m_form->addRow(reason);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::NoButton);
+        buttons->addButton(u"作成(&M)"_s, QDialogButtonBox::AcceptRole);
+        buttons->addButton(u"キャンセル"_s, QDialogButtonBox::RejectRole);
+        m_form->addRow(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, this, [=, this] {
+            const QString why = refusal(checked->text());
+            if (why.isEmpty())
+                return accept();
+            reason->setText(why);
+            reason->setVisible(true);
+            reason->setAccessibleName(why);
+            checked->setFocus();
+            checked->selectAll();
+        });
+        QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        return exec() == QDialog::Accepted;
+    }
+
+private:
+    QFormLayout *m_form;
+};
+
+} // namespace
+
+std::optional<QString> NativeDialogs::chooseVersions(QWidget *parent, const Refusal &refusal)
+{
+    CheckedDialog dialog(
+        parent, u"クラス分を作成"_s,
+        u"問題の違うドリルを何種類作りますか（%1 から %2 まで）。\n"
+        u"ファイル名の後に番号が付きます（40 種類なら -01 から -40）。"_s.arg(ClassSet::smallest)
+            .arg(ClassSet::largest));
+    QLineEdit *versions = dialog.addBox(u"種類の数(&N):"_s, u"versions"_s);
+    versions->setText(u"40"_s);
+    versions->selectAll();
+    // Digits reach the box at once, also while the input method is on.
+    DirectInput::applyTo(versions);
+    if (!dialog.run(versions, refusal))
+        return std::nullopt;
+    return versions->text();
 }
 
 std::optional<std::pair<QString, QString>> NativeDialogs::chooseCode(QWidget *parent,
-                                                                     const QString &name)
+                                                                     const Refusal &refusal)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(u"コードから作り直す"_s);
-    auto *code = new QLineEdit;
-    code->setObjectName(u"code"_s);
-    code->setPlaceholderText(u"例: 400M-004G-1AS"_s);
-    auto *fileName = new QLineEdit(name);
-    fileName->setObjectName(u"name"_s);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::NoButton);
-    buttons->addButton(u"作成(&M)"_s, QDialogButtonBox::AcceptRole);
-    buttons->addButton(u"やめる"_s, QDialogButtonBox::RejectRole);
-    auto *form = new QFormLayout(&dialog);
-    form->addRow(new QLabel(u"用紙の下に印刷された再作成コードを入れてください。"_s));
-    form->addRow(u"再作成コード(&R):"_s, code);
-    form->addRow(u"ファイル名(&F):"_s, fileName);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    CheckedDialog dialog(parent, u"コードから作り直す"_s,
+                         u"用紙の下に印刷された再作成コードを入れてください。"_s);
+    QLineEdit *code = dialog.addBox(u"再作成コード(&R):"_s, u"code"_s);
+    code->setPlaceholderText(u"例: %1"_s.arg(QString::fromStdString(RemakeCode{20, 9}.text())));
+    // No name is proposed: the drill of a code is rarely the one in the
+    // main box.
+    QLineEdit *fileName = dialog.addBox(u"ファイル名(&F):"_s, u"name"_s);
+    if (!dialog.run(code, refusal))
         return std::nullopt;
     return std::pair{code->text(), fileName->text()};
 }

@@ -21,7 +21,7 @@ public:
     QString choosePdfFile(QWidget *parent, const QString &suggested) override;
     std::optional<PrintTarget> choosePrinter(QWidget *parent, const QPageLayout &layout) override;
     std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) override;
-    int chooseVersions(QWidget *parent) override;
+    std::optional<QString> chooseVersions(QWidget *parent, const Refusal &refusal) override;
     std::optional<std::pair<QString, QString>> chooseCode(QWidget *parent,
-                                                          const QString &name) override;
+                                                          const Refusal &refusal) override;
 };

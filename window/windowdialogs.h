@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,10 +81,16 @@ public:
     // The progress of painting many pages, shown only when it takes a while.
     virtual std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) = 0;
 
-    // How many drills a class set has; 0 when cancelled.
-    virtual int chooseVersions(QWidget *parent) = 0;
+    // Why a text typed into a dialog will not do, in Japanese, a line feed
+    // between two lines; empty when it will.
+    using Refusal = std::function<QString(const QString &typed)>;
+
+    // How many drills a class set has, as typed; none when cancelled.  A
+    // text that `refusal` refuses keeps the dialog open with the reason.
+    virtual std::optional<QString> chooseVersions(QWidget *parent, const Refusal &refusal) = 0;
     // A 再作成コード as typed and the name of the drill to make from it,
-    // starting from `name`; none when cancelled.
+    // which starts empty; none when cancelled.  A code that `refusal`
+    // refuses keeps the dialog open with the code and the whole reason.
     virtual std::optional<std::pair<QString, QString>> chooseCode(QWidget *parent,
-                                                                  const QString &name) = 0;
+                                                                  const Refusal &refusal) = 0;
 };

@@ -459,7 +459,7 @@ Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
         }
         m->metrics << metrics;
         m->fingerprints << ContentFingerprint::of(drill.content);
-        m->codes << (drill.code ? drill.code->text() : QString());
+        m->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
     }
 }
 
