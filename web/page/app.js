@@ -26,13 +26,41 @@ class DrillCore {
     return bytes;
   }
 
+  // The drill of a 再作成コード: { drill } or { error } in Japanese.
+  readCode(typed) {
+    const m = this.module;
+    const at = m._malloc(Math.max(typed.length, 1) * 2);
+    for (let i = 0; i < typed.length; ++i) m.HEAPU16[(at >> 1) + i] = typed.charCodeAt(i);
+    const read = m._tkm_read_code(at, typed.length);
+    m._free(at);
+    if (!read) return { error: m.UTF8ToString(m._tkm_code_refusal()) };
+    return {
+      drill: {
+        count: m._tkm_code_count(),
+        difficulty: m._tkm_code_difficulty(),
+        seed: BigInt.asUintN(64, m._tkm_code_seed()),
+        distinct: m._tkm_code_distinct() === 1,
+      },
+    };
+  }
+
+  // The 再作成コード of a drill, as its sheet prints it.
+  codeText({ count, difficulty, seed, distinct }) {
+    return this.module.UTF8ToString(this.module._tkm_code_text(count, difficulty, seed, distinct ? 1 : 0));
+  }
+
   distinctPairCount(difficulty) {
     return this.module._tkm_distinct_pair_count(difficulty);
   }
 }
 
+let practice = null;
+
 function showMode() {
   const wanted = location.hash.replace(/^#/, '');
+  // #code=…: 練習 of that drill; the code stays in the page, as the part of
+  // an address after # never reaches a server.
+  const code = wanted.startsWith('code=') ? decodeURIComponent(wanted.slice(5)) : null;
   const mode = modes.includes(wanted) ? wanted : 'practice';
   for (const name of modes) document.getElementById(name).hidden = name !== mode;
   for (const link of document.querySelectorAll('nav a')) {
@@ -40,11 +68,12 @@ function showMode() {
     else link.removeAttribute('aria-current');
   }
   document.title = `${document.getElementById(`${mode}-heading`).textContent} - tkmMaker`;
+  if (code !== null) practice.openCode(code);
 }
 
 async function start() {
   const core = new DrillCore(await createTkmCore());
-  setUpPractice(core);
+  practice = setUpPractice(core);
   setUpMaker(core);
   setUpPresent(core);
   window.addEventListener('hashchange', showMode);

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The drill that 練習 and 提示 work on, from their boxes: its number (the
-// seed), its count, its difficulty and whether problems may repeat.
+// The drill that 練習 and 提示 work on, from their boxes: its 再作成コード,
+// or else its number (the seed), its count, its difficulty and whether
+// problems may repeat.
 
 import { boxInteger, boxSeed } from './numbers.js';
 
-// { drill: {...} } or { error, field } for the first box that is wrong.
-export function readChoice(form, core) {
+function fromNumbers(form, core) {
   const seed = boxSeed(form.elements.seed.value);
   if (seed.error) return { error: seed.error, field: form.elements.seed };
   const count = boxInteger(form.elements.count.value, '問題数', 1, 32767);
@@ -24,6 +24,20 @@ export function readChoice(form, core) {
       };
   }
   return { drill: { seed: seed.value, count: count.value, difficulty: difficulty.value, distinct } };
+}
+
+// { drill: {...} } or { error, field } for the box that is wrong.
+export function readChoice(form, core) {
+  const code = form.elements.code;
+  const byNumber = form.querySelector('details');
+  if (code.value.trim() === '') {
+    if (byNumber.open) return fromNumbers(form, core);
+    return { error: '再作成コードを入れてください。', field: code };
+  }
+  const read = core.readCode(code.value);
+  if (read.error) return { error: read.error, field: code };
+  if (read.drill.count < 1) return { error: 'このコードのドリルには問題がありません。', field: code };
+  return read;
 }
 
 // Shows a refusal beside the form and puts the focus where it is to be mended.

@@ -12,8 +12,7 @@ const $ = (id) => document.getElementById(id);
 // Characters that no file name may hold on the systems the file goes to.
 const notInNames = /[\\/:*?"<>|\u0000-\u001f]/;
 
-function statusLines(lines, kind) {
-  const status = $('make-status');
+function statusLines(lines, kind, status = $('make-status')) {
   status.className = `status ${kind}`;
   status.replaceChildren(
     ...lines.map((line) => {
@@ -37,6 +36,20 @@ function download(bytes, fileName) {
   setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
+// The file name typed, or why it cannot be one.
+function fileNameOf(input) {
+  const name = input.value.trim();
+  if (name === '') return { error: 'ファイル名を入れてください。' };
+  const bad = name.match(notInNames);
+  if (bad) return { error: `ファイル名に使えない文字「${bad[0]}」があります。` };
+  return { name };
+}
+
+// The address that opens 練習 with a code.
+export function practiceLink(code) {
+  return `${location.origin}${location.pathname}#code=${code}`;
+}
+
 export function setUpMaker(core) {
   const form = $('make-form');
   form.addEventListener('submit', (event) => {
@@ -45,11 +58,9 @@ export function setUpMaker(core) {
       statusLines([...lines, '何も作成していません。'], 'error');
       field.focus();
     };
-    const name = form.elements.name.value.trim();
-    if (name === '') return refuse(form.elements.name, 'ファイル名を入れてください。');
-    const bad = name.match(notInNames);
-    if (bad)
-      return refuse(form.elements.name, `ファイル名に使えない文字「${bad[0]}」があります。`);
+    $('make-link-line').hidden = true;
+    const { name, error } = fileNameOf(form.elements.name);
+    if (error) return refuse(form.elements.name, error);
     const count = boxInteger(form.elements.count.value, '問題数', 0, 32767);
     if (count.error) return refuse(form.elements.count, count.error);
     const difficulty = boxInteger(form.elements.difficulty.value, '難易度', 0, 16383);
@@ -70,11 +81,33 @@ export function setUpMaker(core) {
     }
 
     const fileName = `${name}.tkm`;
-    download(core.make({ count: count.value, difficulty: difficulty.value, seed, distinct }),
-      fileName);
+    const drill = { count: count.value, difficulty: difficulty.value, seed, distinct };
+    download(core.make(drill), fileName);
+    const code = core.codeText(drill);
     statusLines([
       `${fileName} (${count.value}題)を作成しました。`,
-      `番号（シード）は ${seed} です。同じ番号・問題数・難易度で同じドリルがもう一度作れます。`,
+      `再作成コードは ${code} です（番号 ${seed}）。このコードで同じドリルがもう一度作れます。`,
     ], 'done');
+    $('make-link').href = practiceLink(code);
+    $('make-link').textContent = practiceLink(code);
+    $('make-link-line').hidden = false;
+  });
+
+  // コードから作り直す: the drill of a code, under the name typed.
+  const remake = $('remake-form');
+  remake.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const status = $('remake-status');
+    const refuse = (field, line) => {
+      statusLines([line, '何も作成していません。'], 'error', status);
+      field.focus();
+    };
+    const { name, error } = fileNameOf(remake.elements.name);
+    if (error) return refuse(remake.elements.name, error);
+    const read = core.readCode(remake.elements.code.value);
+    if (read.error) return refuse(remake.elements.code, read.error);
+    const fileName = `${name}.tkm`;
+    download(core.make(read.drill), fileName);
+    statusLines([`${fileName} (${read.drill.count}題)を作成しました。`], 'done', status);
   });
 }

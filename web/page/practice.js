@@ -31,11 +31,15 @@ export function setUpPractice(core) {
     for (const id of screens) $(id).hidden = id !== screen;
   };
 
-  $('practice-choose').addEventListener('submit', (event) => {
+  const choose = $('practice-choose');
+  choose.addEventListener('submit', (event) => {
     event.preventDefault();
-    const choice = readChoice(event.target, core);
+    const choice = readChoice(choose, core);
     showChoiceError($('practice-choose-error'), choice);
-    if (choice.error) return;
+    if (choice.error) {
+      show('practice-choose');
+      return;
+    }
     drill = readDrill(core.make(choice.drill));
     $('practice-title').textContent = drill.title;
     $('practice-examples').textContent = drill.examples.join('\n');
@@ -148,6 +152,14 @@ export function setUpPractice(core) {
   $('practice-retry-all').addEventListener('click', () => begin(drill.problems));
   $('practice-other').addEventListener('click', () => {
     show('practice-choose');
-    $('practice-seed').focus();
+    $('practice-code').focus();
   });
+
+  // A link with #code=: that drill's opening screen at once.
+  return {
+    openCode(code) {
+      $('practice-code').value = code;
+      choose.requestSubmit();
+    },
+  };
 }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The drill that 作成 downloads is the one the desktop's command line writes
-// for the same number (seed), count, difficulty and option, byte for byte.
+// for the same number (seed), count, difficulty and option, byte for byte;
+// the 再作成コード it reports makes that drill again in the command line, and
+// コードから作り直す makes the command line's drill of that code.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -10,7 +12,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, serve } from './harness.mjs';
+import { fullWidth, launch, openPage, reportedCode, serve } from './harness.mjs';
 
 const cli = process.env.TKM_CLI;
 
@@ -56,25 +58,44 @@ function nativeDrill({ seed, count, difficulty, distinct }) {
   return readFileSync(join(folder, 'drill.tkm'));
 }
 
-test('作成 downloads the command line\'s drill for 50 seeds', { skip: !cli && 'TKM_CLI is not set' }, async () => {
+function nativeDrillOfCode(code) {
+  execFileSync(cli, ['--code', code, 'coded'], { cwd: folder, stdio: 'pipe' });
+  return readFileSync(join(folder, 'coded.tkm'));
+}
+
+async function downloaded(page, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+test('作成 and コードから作り直す download the command line\'s drills for 50 seeds and their codes', { skip: !cli && 'TKM_CLI is not set' }, async () => {
   const context = await browser.newContext({ acceptDownloads: true });
   let page;
   for (const [i, drill] of cases.entries()) {
     // Chromium holds back an eleventh download in a row from one page
-    // (a browser with a window asks first).
-    if (i % 10 === 0) {
+    // (a browser with a window asks first); two a case.
+    if (i % 5 === 0) {
       await page?.close();
       page = await openPage(context, server.url, '#make');
       await page.fill('#txtName', 'drill');
+      await page.fill('#remake-name', 'coded');
     }
     await page.fill('#Number', String(drill.count));
     await page.fill('#Nanido', String(drill.difficulty));
     await page.fill('#make-seed', String(drill.seed));
     await page.setChecked('#make-distinct', drill.distinct);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
-    assert.equal(download.suggestedFilename(), 'drill.tkm', await page.textContent('#make-status'));
-    const downloaded = readFileSync(await download.path());
-    assert.ok(downloaded.equals(nativeDrill(drill)), `seed ${drill.seed}: ${JSON.stringify({ ...drill, seed: String(drill.seed) })}`);
+    const what = JSON.stringify({ ...drill, seed: String(drill.seed) });
+    const made = await downloaded(page, '#MakeTkm');
+    assert.equal(made.name, 'drill.tkm', await page.textContent('#make-status'));
+    const native = nativeDrill(drill);
+    assert.ok(made.bytes.equals(native), `作成 ${what}`);
+    const code = await reportedCode(page);
+    assert.ok(nativeDrillOfCode(code).equals(native), `--code ${code} ${what}`);
+    // Every other code typed as an input method in full-width mode types it.
+    await page.fill('#remake-code', i % 2 ? fullWidth(code.toLowerCase()) : code);
+    const remade = await downloaded(page, '#remake-start');
+    assert.equal(remade.name, 'coded.tkm', await page.textContent('#remake-status'));
+    assert.ok(remade.bytes.equals(native), `コードから作り直す ${code} ${what}`);
   }
   await context.close();
 });
@@ -112,7 +133,24 @@ test('作成 refuses what it cannot make and downloads nothing', async () => {
   assert.equal(download.suggestedFilename(), '加法.tkm');
   const lines = readFileSync(await download.path()).toString('latin1').split('\r\n');
   assert.equal(lines.length - 1, 20 + 8 * 20);
-  assert.match(await page.textContent('#make-status'), /加法\.tkm \(20題\)を作成しました。.*番号（シード）は \d+ です。/s);
+  assert.match(await page.textContent('#make-status'), /加法\.tkm \(20題\)を作成しました。再作成コードは [0-9A-Z-]+ です（番号 \d+）。/);
+  assert.equal(downloads, 1);
+
+  // A code with a slip, or none, makes nothing.
+  const code = await reportedCode(page);
+  const slips = [
+    ['', '再作成コードが入っていません。'],
+    [code.slice(0, -1), '1 つ足りないか、1 つ多い'],
+    [code.replace(/^./, (c) => (c === '8' ? '9' : '8')), '打ち間違い'],
+  ];
+  await page.fill('#remake-name', 'x');
+  for (const [typed, says] of slips) {
+    await page.fill('#remake-code', typed);
+    await page.click('#remake-start');
+    const status = await page.textContent('#remake-status');
+    assert.ok(status.includes(says) && status.includes('何も作成していません。'), `${typed}: ${status}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'remake-code');
+  }
   assert.equal(downloads, 1);
   await context.close();
 });

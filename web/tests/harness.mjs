@@ -92,7 +92,17 @@ export function problemsOf(bytes) {
   return { lines, problems };
 }
 
-// The full-width form of an answer, as an input method types it: －１２.
+// The full-width form of a text, as an input method types it: －１２, ８０００－０１８０.
 export function fullWidth(text) {
-  return text.replace(/[0-9]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0xfee0)).replace('-', '－');
+  return text
+    .replace(/[0-9A-Za-z]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0xfee0))
+    .replace(/-/g, '－');
+}
+
+// The 再作成コード that 作成 reported for the drill it made last.
+export async function reportedCode(page) {
+  const status = await page.textContent('#make-status');
+  const code = status.match(/再作成コードは ([0-9A-Z-]+) です/);
+  if (!code) throw new Error(`no code in: ${status}`);
+  return code[1];
 }

@@ -24,6 +24,7 @@ const screens = {
 const states = [
   ['practice-choose', async () => {}],
   ['practice-intro', async (page) => {
+    await page.click('#practice-by-number summary');
     await page.fill('#practice-seed', '7');
     await page.click('#practice-start');
   }],
@@ -54,6 +55,7 @@ const states = [
   }],
   ['present-stage', async (page) => {
     await page.click('nav a[data-mode="present"]');
+    await page.click('#present-by-number summary');
     await page.fill('#present-seed', '7');
     await page.click('#present-start');
     await page.click('#present-step');
@@ -89,7 +91,7 @@ for (const [screenName, screen] of Object.entries(screens)) {
       assert.ok(overflow <= 0, `${state}: ${overflow}px wider than the screen`);
       // Every visible control can be hit by a finger (44 CSS pixels high).
       const small = await page.evaluate(() =>
-        [...document.querySelectorAll('button, input, a')]
+        [...document.querySelectorAll('button, input, a, summary')]
           .filter((e) => e.checkVisibility() && e.type !== 'checkbox')
           .filter((e) => e.getBoundingClientRect().height < 44)
           .map((e) => e.id || e.textContent),

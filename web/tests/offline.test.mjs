@@ -30,6 +30,7 @@ test('a reload with the network off still practises', async () => {
   await context.setOffline(true);
   await page.reload();
   await page.locator('body[data-ready="true"]').waitFor({ state: 'attached' });
+  await page.click('#practice-by-number summary');
   await page.fill('#practice-seed', '3');
   await page.click('#practice-start');
   await page.click('#practice-begin');

@@ -8,7 +8,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { fullWidth, launch, openPage, problemsOf, serve } from './harness.mjs';
+import { fullWidth, launch, openPage, problemsOf, reportedCode, serve } from './harness.mjs';
 
 let server;
 let browser;
@@ -21,7 +21,8 @@ after(async () => {
   server?.close();
 });
 
-// The drill of seed 7, 3 problems, difficulty 9, from the page's own download.
+// The drill of seed 7, 3 problems, difficulty 9, from the page's own
+// download, and its code.
 async function expectedDrill(context) {
   const page = await openPage(context, server.url, '#make');
   await page.fill('#txtName', 'x');
@@ -31,22 +32,18 @@ async function expectedDrill(context) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
   const { readFile } = await import('node:fs/promises');
   const drill = problemsOf(await readFile(await download.path()));
+  drill.code = await reportedCode(page);
   await page.close();
   return drill;
 }
 
-// How a pupil gets through each step: by keys alone, or by pointer.
+// How a pupil gets through each step: by keys alone (choosing the drill by
+// its code, typed in lower case), or by pointer (by its number).
 const drivers = {
   keys: {
-    async choose(page) {
-      await page.focus('#practice-seed');
-      await page.keyboard.type('７');
-      await page.keyboard.press('Tab');
-      await page.keyboard.press('Control+A');
-      await page.keyboard.type('3');
-      await page.keyboard.press('Tab');
-      await page.keyboard.press('Control+A');
-      await page.keyboard.type('9');
+    async choose(page, drill) {
+      await page.focus('#practice-code');
+      await page.keyboard.type(drill.code.toLowerCase());
       await page.keyboard.press('Enter');
     },
     async begin(page) {
@@ -66,7 +63,8 @@ const drivers = {
   },
   clicks: {
     async choose(page) {
-      await page.fill('#practice-seed', '7');
+      await page.click('#practice-by-number summary');
+      await page.fill('#practice-seed', '７');
       await page.fill('#practice-count', '3');
       await page.fill('#practice-difficulty', '9');
       await page.click('#practice-start');
@@ -92,12 +90,13 @@ const wrongAnswer = (answer) => String(Number(answer) + 1);
 for (const [name, driver] of Object.entries(drivers)) {
   test(`練習 by ${name}`, async () => {
     const context = await browser.newContext({ acceptDownloads: true, hasTouch: name === 'clicks' });
-    const { lines, problems } = await expectedDrill(context);
+    const drill = await expectedDrill(context);
+    const { lines, problems } = drill;
     const page = await openPage(context, server.url, '#practice');
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
 
-    await driver.choose(page);
+    await driver.choose(page, drill);
     await page.locator('#practice-intro').waitFor();
     assert.equal(await page.isVisible('#practice-choose'), false);
     assert.equal(await page.textContent('#practice-title'), lines[1]);
@@ -148,9 +147,35 @@ for (const [name, driver] of Object.entries(drivers)) {
   });
 }
 
+test('a link with #code= opens that drill\'s 練習', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const { lines, problems, code } = await expectedDrill(context);
+  const page = await openPage(context, server.url, `#code=${code}`);
+  await page.locator('#practice-intro').waitFor();
+  assert.equal(await page.textContent('#practice-title'), lines[1]);
+  await page.click('#practice-begin');
+  assert.equal(await page.textContent('#practice-question'), problems[0].question);
+  assert.equal(await page.inputValue('#practice-code'), code);
+  await context.close();
+});
+
 test('練習 refuses a drill it cannot make, and says where', async () => {
   const context = await browser.newContext();
   const page = await openPage(context, server.url, '#practice');
+  for (const [code, says] of [
+    ['', '再作成コードを入れてください。'],
+    ['8000-0180-09', '短すぎます'],
+    ['8000－０１８０－090Ｂ－8JHB－PS4D－7544－0Ｑ', '打ち間違い'],
+    ['8000-0180-090B-8JHB-PS4D-7544-0', '1 つ足りないか'],
+  ]) {
+    await page.fill('#practice-code', code);
+    await page.click('#practice-start');
+    assert.match(await page.textContent('#practice-choose-error'), new RegExp(says));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'practice-code');
+    assert.equal(await page.isVisible('#practice-intro'), false);
+  }
+  await page.fill('#practice-code', '');
+  await page.click('#practice-by-number summary');
   const refusals = [
     { seed: '', count: '3', difficulty: '9', says: '番号を入れてください。', focus: 'practice-seed' },
     { seed: '18446744073709551616', count: '3', difficulty: '9', says: '番号には 0 から 18446744073709551615', focus: 'practice-seed' },

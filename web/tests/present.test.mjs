@@ -30,6 +30,7 @@ async function shown(page) {
 test('提示 by keys and by buttons', async () => {
   const context = await browser.newContext();
   const page = await openPage(context, server.url, '#present');
+  await page.click('#present-by-number summary');
   await page.fill('#present-seed', '7');
   await page.fill('#present-count', '2');
   await page.fill('#present-difficulty', '9');
@@ -38,6 +39,7 @@ test('提示 by keys and by buttons', async () => {
   // The same problems as 練習 of the same drill.
   const other = await browser.newContext();
   const practice = await openPage(other, server.url, '#practice');
+  await practice.click('#practice-by-number summary');
   await practice.fill('#practice-seed', '7');
   await practice.fill('#practice-count', '2');
   await practice.click('#practice-start');
