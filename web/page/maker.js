@@ -50,6 +50,18 @@ export function practiceLink(code) {
   return `${location.origin}${location.pathname}#code=${code}`;
 }
 
+// The link as a QR code, for a tablet's camera; its library is loaded the
+// first time one is shown.
+async function showQrCode(link) {
+  const { default: qrcode } = await import('./qrcode.js');
+  const qr = qrcode(0, 'M');
+  qr.addData(link);
+  qr.make();
+  const image = $('make-qr');
+  image.src = qr.createDataURL(6, 4);
+  image.hidden = false;
+}
+
 export function setUpMaker(core) {
   const form = $('make-form');
   form.addEventListener('submit', (event) => {
@@ -59,6 +71,7 @@ export function setUpMaker(core) {
       field.focus();
     };
     $('make-link-line').hidden = true;
+    $('make-qr').hidden = true;
     const { name, error } = fileNameOf(form.elements.name);
     if (error) return refuse(form.elements.name, error);
     const count = boxInteger(form.elements.count.value, '問題数', 0, 32767);
@@ -91,6 +104,7 @@ export function setUpMaker(core) {
     $('make-link').href = practiceLink(code);
     $('make-link').textContent = practiceLink(code);
     $('make-link-line').hidden = false;
+    showQrCode(practiceLink(code));
   });
 
   // コードから作り直す: the drill of a code, under the name typed.

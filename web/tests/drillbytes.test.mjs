@@ -12,6 +12,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import jsQR from 'jsqr';
 import { fullWidth, launch, openPage, reportedCode, serve } from './harness.mjs';
 
 const cli = process.env.TKM_CLI;
@@ -135,6 +136,20 @@ test('作成 refuses what it cannot make and downloads nothing', async () => {
   assert.equal(lines.length - 1, 20 + 8 * 20);
   assert.match(await page.textContent('#make-status'), /加法\.tkm \(20題\)を作成しました。再作成コードは [0-9A-Z-]+ です（番号 \d+）。/);
   assert.equal(downloads, 1);
+
+  // The QR code of the link that opens this drill's 練習, as a camera reads it.
+  const link = await page.getAttribute('#make-link', 'href');
+  assert.equal(link, `${server.url}#code=${await reportedCode(page)}`);
+  await page.locator('#make-qr').waitFor();
+  const image = await page.$eval('#make-qr', async (img) => {
+    await img.decode();
+    const canvas = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(img, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, canvas.width, canvas.height);
+    return { data: [...data], width, height };
+  });
+  assert.equal(jsQR(Uint8ClampedArray.from(image.data), image.width, image.height)?.data, link);
 
   // A code with a slip, or none, makes nothing.
   const code = await reportedCode(page);

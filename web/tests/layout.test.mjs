@@ -48,6 +48,7 @@ const states = [
     await page.fill('#Number', '20');
     await page.fill('#Nanido', '9');
     await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
+    await page.locator('#make-qr').waitFor();
   }],
   ['make-refused', async (page) => {
     await page.fill('#Number', '40000');

@@ -141,8 +141,10 @@ for (const [name, driver] of Object.entries(drivers)) {
     assert.equal(await page.textContent('#practice-progress'), '1 問目（全 1 問）');
     assert.equal(await page.textContent('#practice-question'), problems[1].question);
 
-    // The page asked for nothing while it was used.
+    // The page asked for nothing while it was used, and kept nothing.
     assert.deepEqual(requests, []);
+    assert.deepEqual(await context.cookies(), []);
+    assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length]), [0, 0]);
     await context.close();
   });
 }
