@@ -59,9 +59,11 @@ export function setUpPractice(core) {
   };
 
   $('practice-begin').addEventListener('click', () => begin(drill.problems));
-  // なにかキーを押してください: any key but those that only move the focus.
+  // なにかキーを押してください: any key but those that only move the focus,
+  // on the opening screen (a key on the menu's links is theirs).
   document.addEventListener('keydown', (event) => {
     if ($('practice').hidden || $('practice-intro').hidden || notStartKeys.has(event.key)) return;
+    if (event.target !== document.body && !$('practice-intro').contains(event.target)) return;
     if (event.isComposing || event.ctrlKey || event.altKey || event.metaKey) return;
     event.preventDefault();
     begin(drill.problems);
