@@ -161,6 +161,21 @@ test('a link with #code= opens that drill\'s 練習', async () => {
   await context.close();
 });
 
+test('on the opening screen a key on the menu is the menu\'s', async () => {
+  const context = await browser.newContext();
+  const page = await openPage(context, server.url, '#practice');
+  await page.click('#practice-by-number summary');
+  await page.fill('#practice-seed', '1');
+  await page.press('#practice-seed', 'Enter');
+  await page.locator('#practice-intro').waitFor();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'practice-begin');
+  await page.focus('nav a[data-mode="present"]');
+  await page.keyboard.press('Enter');
+  await page.locator('#present').waitFor();
+  assert.equal(await page.isVisible('#practice-run'), false);
+  await context.close();
+});
+
 test('練習 refuses a drill it cannot make, and says where', async () => {
   const context = await browser.newContext();
   const page = await openPage(context, server.url, '#practice');
