@@ -4,6 +4,7 @@
 #include "drillbytes.h"
 
 #include "bytesink.h"
+#include "drillfingerprint.h"
 #include "drilltexts.h"
 #include "linewriter.h"
 #include "problemprocedures.h"
@@ -37,7 +38,7 @@ constexpr std::size_t recordBytes = 80;
 } // namespace
 
 std::string DrillBytes::make(std::int16_t count, std::int16_t difficulty, std::uint64_t seed,
-                             bool distinctPairs)
+                             bool distinctPairs, DrillFingerprint *fingerprint)
 {
     std::string bytes;
     bytes.reserve(headerBytes + recordBytes * std::size_t(std::max<int>(count, 0)));
@@ -61,6 +62,8 @@ std::string DrillBytes::make(std::int16_t count, std::int16_t difficulty, std::u
                                              std::uint16_t(state.term2))
                                      .second)
             procedures.keisuu();
+        if (fingerprint)
+            fingerprint->add(state.term1, state.term2, state.praiseIndex);
         procedures.Keisan();
         writer.writeLine(state.answerText);
         procedures.Toi();

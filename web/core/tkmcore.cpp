@@ -4,7 +4,9 @@
 // What the page calls: plain C functions, which cost the module far less than
 // a binding library would.  A 64-bit seed crosses as a JavaScript BigInt.
 
+#include "classsetseed.h"
 #include "drillbytes.h"
+#include "drillfingerprint.h"
 #include "remakecode.h"
 
 #include <emscripten/emscripten.h>
@@ -19,6 +21,7 @@ namespace {
 // The bytes of the drill made last, which the page copies out before it
 // makes the next.
 std::string lastDrill;
+std::string lastFingerprint; // its 照合番号
 
 // The code read last, or why it was refused; the code text made last.
 RemakeCode lastCode;
@@ -33,14 +36,28 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char *tkm_make(int count, int difficulty, std::uint64_t seed,
                                           int distinctPairs)
 {
-    lastDrill =
-        DrillBytes::make(std::int16_t(count), std::int16_t(difficulty), seed, distinctPairs != 0);
+    DrillFingerprint fingerprint;
+    lastDrill = DrillBytes::make(std::int16_t(count), std::int16_t(difficulty), seed,
+                                 distinctPairs != 0, &fingerprint);
+    lastFingerprint = fingerprint.text();
     return lastDrill.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int tkm_size()
 {
     return int(lastDrill.size());
+}
+
+// The 照合番号 of the drill made last (ASCII), as its sheet prints it.
+EMSCRIPTEN_KEEPALIVE const char *tkm_fingerprint()
+{
+    return lastFingerprint.c_str();
+}
+
+// The seed of drill `version` (from 1) of the class set of `setSeed`.
+EMSCRIPTEN_KEEPALIVE std::uint64_t tkm_member_seed(std::uint64_t setSeed, int version)
+{
+    return ClassSetSeed::member(setSeed, version);
 }
 
 // Lets go of the last drill's bytes.

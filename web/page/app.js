@@ -44,6 +44,21 @@ class DrillCore {
     };
   }
 
+  // The file's bytes and the 照合番号 that its sheets print.
+  makeWithFingerprint(drill) {
+    const m = this.module;
+    const at = m._tkm_make(drill.count, drill.difficulty, drill.seed, drill.distinct ? 1 : 0);
+    const bytes = m.HEAPU8.slice(at, at + m._tkm_size());
+    const fingerprint = m.UTF8ToString(m._tkm_fingerprint());
+    m._tkm_release();
+    return { bytes, fingerprint };
+  }
+
+  // The seed of drill `version` (from 1) of the class set of `setSeed`.
+  memberSeed(setSeed, version) {
+    return BigInt.asUintN(64, this.module._tkm_member_seed(setSeed, version));
+  }
+
   // The 再作成コード of a drill, as its sheet prints it.
   codeText({ count, difficulty, seed, distinct }) {
     return this.module.UTF8ToString(this.module._tkm_code_text(count, difficulty, seed, distinct ? 1 : 0));

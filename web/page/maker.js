@@ -5,6 +5,8 @@
 // NAME.tkm, byte for byte the file that the desktop makes from the same
 // number (seed), count and difficulty.
 
+import { classSet, fewestVersions, mostVersions, zipOf } from './classset.js';
+import { readDrill } from './drillfile.js';
 import { boxInteger, boxSeed, newSeed } from './numbers.js';
 
 const $ = (id) => document.getElementById(id);
@@ -23,8 +25,8 @@ function statusLines(lines, kind, status = $('make-status')) {
   );
 }
 
-function download(bytes, fileName) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+function download(bytes, fileName, type = 'application/octet-stream') {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;
@@ -62,7 +64,93 @@ async function showQrCode(link) {
   image.hidden = false;
 }
 
+// A class set as one zip of its drills, NAME.zip; its sheets as the PDF
+// buttons make them.
+async function makeSet(core, set) {
+  const drills = [];
+  const files = [];
+  for (const member of classSet(core, set)) {
+    const fileName = `${member.name}.tkm`;
+    const made = core.makeWithFingerprint(member.drill);
+    files.push({ fileName, bytes: made.bytes });
+    drills.push(sheetDrill(core, member.drill, fileName, made, member.version, set.versions));
+  }
+  const zipName = `${set.name}.zip`;
+  try {
+    download(await zipOf(files), zipName, 'application/zip');
+  } catch (error) {
+    statusLines([`${zipName} を作成できませんでした。`, `${error.message}`, '何も作成していません。'], 'error');
+    return null;
+  }
+  statusLines([
+    `${files[0].fileName} から ${files.at(-1).fileName} までの ${set.versions} 種類 (各 ${set.count}題)を ${zipName} にまとめて作成しました。`,
+    `番号 ${set.seed} で、同じクラス分がもう一度作れます。各ドリルの再作成コードは下の表のとおりです。`,
+  ], 'done');
+  showSetCodes(drills);
+  $('make-sheets').hidden = false;
+  return { baseName: set.name, drills };
+}
+
+// What a sheet prints of a drill just made: its title and problems as its
+// file has them, its 照合番号 and its 再作成コード.
+function sheetDrill(core, drill, fileName, made, version = 0, versions = 0) {
+  const read = readDrill(made.bytes);
+  return {
+    title: read.title,
+    fileName,
+    problems: read.problems,
+    fingerprint: made.fingerprint,
+    code: core.codeText(drill),
+    version,
+    versions,
+  };
+}
+
+// The sheets or the keys of what 作成 made last, as one PDF.
+function setUpSheets(lastMade) {
+  const status = $('make-pdf-status');
+  const makePdf = async (key, button) => {
+    const made = lastMade();
+    if (!made) return;
+    const fileName = `${made.baseName}-${key ? '解答' : '問題'}.pdf`;
+    const options = { key, paper: $('make-paper').value, perPage: Number($('make-per-page').value) };
+    button.disabled = true;
+    statusLines([`${fileName} を作っています…`], 'working', status);
+    try {
+      const { sheetPdf } = await import('./sheetpdf.js');
+      const bytes = await sheetPdf(made.drills, options);
+      download(bytes, fileName, 'application/pdf');
+      statusLines([`${fileName} を作成しました。`], 'done', status);
+    } catch (error) {
+      statusLines([`${fileName} を作成できませんでした。`, `${error.message}`], 'error', status);
+    } finally {
+      button.disabled = false;
+    }
+  };
+  $('make-problems-pdf').addEventListener('click', (event) => makePdf(false, event.currentTarget));
+  $('make-answers-pdf').addEventListener('click', (event) => makePdf(true, event.currentTarget));
+}
+
+// The codes of a class set's drills, beside their files' names.
+function showSetCodes(drills) {
+  const table = $('make-set');
+  table.tBodies[0].replaceChildren(
+    ...drills.map((drill) => {
+      const row = document.createElement('tr');
+      for (const text of [drill.fileName, drill.code]) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        row.append(cell);
+      }
+      return row;
+    }),
+  );
+  table.hidden = drills.length === 0;
+}
+
 export function setUpMaker(core) {
+  let made = null;
+  setUpSheets(() => made);
   const form = $('make-form');
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -72,6 +160,9 @@ export function setUpMaker(core) {
     };
     $('make-link-line').hidden = true;
     $('make-qr').hidden = true;
+    $('make-sheets').hidden = true;
+    statusLines([], '', $('make-pdf-status'));
+    made = null;
     const { name, error } = fileNameOf(form.elements.name);
     if (error) return refuse(form.elements.name, error);
     const count = boxInteger(form.elements.count.value, '問題数', 0, 32767);
@@ -85,6 +176,12 @@ export function setUpMaker(core) {
         `難易度 ${difficulty.value} で作れる違う問題は ${largest} 題までです。`,
         `問題数を ${largest} 以下にしてください。`);
     }
+    let versions = 0;
+    if (form.elements.versions.value.trim() !== '') {
+      const typed = boxInteger(form.elements.versions.value, '種類の数', fewestVersions, mostVersions);
+      if (typed.error) return refuse(form.elements.versions, typed.error);
+      versions = typed.value;
+    }
     let seed;
     if (form.elements.seed.value.trim() === '') seed = newSeed();
     else {
@@ -93,10 +190,13 @@ export function setUpMaker(core) {
       seed = typed.value;
     }
 
-    const fileName = `${name}.tkm`;
     const drill = { count: count.value, difficulty: difficulty.value, seed, distinct };
-    download(core.make(drill), fileName);
-    const code = core.codeText(drill);
+    if (versions > 0) return makeSet(core, { ...drill, name, versions }).then((set) => (made = set));
+    const fileName = `${name}.tkm`;
+    const bytes = core.makeWithFingerprint(drill);
+    download(bytes.bytes, fileName);
+    made = { baseName: name, drills: [sheetDrill(core, drill, fileName, bytes)] };
+    const code = made.drills[0].code;
     statusLines([
       `${fileName} (${count.value}題)を作成しました。`,
       `再作成コードは ${code} です（番号 ${seed}）。このコードで同じドリルがもう一度作れます。`,
@@ -104,6 +204,8 @@ export function setUpMaker(core) {
     $('make-link').href = practiceLink(code);
     $('make-link').textContent = practiceLink(code);
     $('make-link-line').hidden = false;
+    showSetCodes([]);
+    $('make-sheets').hidden = false;
     showQrCode(practiceLink(code));
   });
 

@@ -50,7 +50,13 @@ const states = [
     await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
     await page.locator('#make-qr').waitFor();
   }],
+  ['make-set', async (page) => {
+    await page.fill('#make-versions', '12');
+    await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
+    await page.locator('#make-set').waitFor();
+  }],
   ['make-refused', async (page) => {
+    await page.fill('#make-versions', '');
     await page.fill('#Number', '40000');
     await page.click('#MakeTkm');
   }],
@@ -92,7 +98,7 @@ for (const [screenName, screen] of Object.entries(screens)) {
       assert.ok(overflow <= 0, `${state}: ${overflow}px wider than the screen`);
       // Every visible control can be hit by a finger (44 CSS pixels high).
       const small = await page.evaluate(() =>
-        [...document.querySelectorAll('button, input, a, summary')]
+        [...document.querySelectorAll('button, input, select, a, summary')]
           .filter((e) => e.checkVisibility() && e.type !== 'checkbox')
           .filter((e) => e.getBoundingClientRect().height < 44)
           .map((e) => e.id || e.textContent),

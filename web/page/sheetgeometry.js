@@ -1,0 +1,224 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Where everything of a drill's worksheet goes, page for page and point for
+// point the desktop's: these numbers follow worksheet/sheetgeometry.cpp (the
+// head, the rows, the boxes, the foot) and worksheet/worksheet.cpp (the
+// paper, its margins, the texts' sizes), and the tests compare the page's
+// PDF with the desktop's word by word, so that a change on one side and not
+// the other fails.  Every length is in points from the top-left corner of
+// the paint rectangle (the paper less its margins).
+
+// The papers as the desktop's PDF has them, in whole points (Qt rounds a
+// page size to points), with 15 mm margins, which Qt rounds to 43 points and
+// then to its PDF's 1200 dots an inch.
+const papers = {
+  A4: [595, 842],
+  B5: [516, 729], // JIS B5, 182 × 257 mm
+  A3: [842, 1191],
+  Letter: [612, 792],
+};
+const dot = 72 / 1200;
+const margin = Math.round(43 / dot) * dot;
+
+export const paperNames = Object.keys(papers);
+
+export function paperOf(name) {
+  const [width, height] = papers[name];
+  return {
+    width,
+    height,
+    margin,
+    paintWidth: Math.round((width - 86) / dot) * dot,
+    paintHeight: Math.round((height - 86) / dot) * dot,
+  };
+}
+
+// The head, from the top of the paint rectangle (rows A to E).
+const titleBaseline = 16;
+const nameBaseline = 34;
+const classRowTop = 42;
+const dateRowTop = 72;
+const fieldBoxHeight = 24;
+const instructionBaseline = 116;
+const ruleY = 124;
+const firstRowTop = 130;
+const footHeight = 22;
+
+const labelGap = 5;
+const fieldGap = 12;
+const classBox = 44;
+const dateBox = 110;
+const scoreBox = 60;
+
+const numberToQuestion = 0.75;
+const smallestBox = 5;
+const widestBox = 11;
+const gapAfterNumber = 0.5;
+const gapAfterQuestion = 0.7;
+
+export const points = {
+  title: 16,
+  meta: 10,
+  field: 11,
+  instruction: 10.5,
+  foot: 8.5,
+};
+const columnGap = 24;
+
+const clamp = (value, least, most) => Math.min(Math.max(value, least), most);
+const labelWidth = (ideographs) => ideographs * points.field;
+
+export const Field = { Class: 0, Number: 1, Name: 2, Date: 3, Score: 4 };
+
+export class SheetGeometry {
+  // metrics: the widths at one point of the widest number "(123)", question
+  // and answer, and the face's capital height at one point.
+  constructor(paintWidth, paintHeight, perPage, problems, metrics) {
+    this.width = paintWidth;
+    this.height = paintHeight;
+    this.perPage = Math.max(perPage, 2);
+    this.problems = Math.max(0, problems);
+    this.metrics = metrics;
+    const area = this.problemsBottom() - this.problemsTop();
+
+    const onAPage = clamp(this.problems, 1, this.perPage);
+    this.rows = Math.trunc((onAPage + 1) / 2);
+    this.pages = Math.max(1, Math.trunc((this.problems + this.perPage - 1) / this.perPage));
+    this.pitch = area / this.rows;
+    this.columnWidth = (this.width - columnGap) / 2;
+
+    let questionPoints = clamp(this.pitch * 0.6, 12, 18);
+    let boxHeight = Math.min(this.pitch * 0.74, 46);
+    const rowWidth = (size, box) =>
+      size * (metrics.number * numberToQuestion + gapAfterNumber + metrics.question + gapAfterQuestion + box);
+    const least = rowWidth(questionPoints, smallestBox);
+    if (least > this.columnWidth) questionPoints *= this.columnWidth / least;
+    questionPoints = Math.min(questionPoints, this.pitch * 0.75);
+    this.questionPoints = questionPoints;
+    this.numberPoints = questionPoints * numberToQuestion;
+    this.gapAfterNumber = questionPoints * gapAfterNumber;
+    this.gapAfterQuestion = questionPoints * gapAfterQuestion;
+    this.boxWidth = Math.min(this.columnWidth - rowWidth(questionPoints, 0), questionPoints * widestBox);
+    this.boxHeight = Math.max(boxHeight, Math.min(questionPoints * 1.2, this.pitch * 0.9));
+    this.answerPoints = Math.min(questionPoints, this.boxHeight * 0.7);
+    if (metrics.answer > 0)
+      this.answerPoints = Math.min(this.answerPoints, (this.boxWidth - 8) / metrics.answer);
+  }
+
+  firstOn(page) {
+    return page * this.perPage;
+  }
+
+  countOn(page) {
+    return clamp(this.problems - this.firstOn(page), 0, this.perPage);
+  }
+
+  // Where problem `index` (from 0) goes, and its answer on the key.
+  place(index) {
+    const page = Math.trunc(index / this.perPage);
+    const onPage = index % this.perPage;
+    const rows = Math.min(this.rows, Math.trunc((this.countOn(page) + 1) / 2));
+    const column = Math.trunc(onPage / rows);
+    const row = onPage % rows;
+    const left = column * (this.columnWidth + columnGap);
+    const top = this.problemsTop() + row * this.pitch;
+    const middle = top + this.pitch / 2;
+    const numberRight = left + this.metrics.number * this.numberPoints;
+    const questionRight = numberRight + this.gapAfterNumber + this.metrics.question * this.questionPoints;
+    return {
+      page,
+      baseline: middle + (this.metrics.capHeight * this.questionPoints) / 2,
+      numberRight,
+      questionRight,
+      box: {
+        x: questionRight + this.gapAfterQuestion,
+        y: middle - this.boxHeight / 2,
+        width: this.boxWidth,
+        height: this.boxHeight,
+      },
+    };
+  }
+
+  title(onKey) {
+    const left = onKey ? this.keyBadge().x + this.keyBadge().width + 10 : 0;
+    return { x: left, baseline: titleBaseline, width: this.width - left, points: points.title };
+  }
+
+  keyBadge() {
+    return {
+      x: 0,
+      y: titleBaseline - points.title * 0.95,
+      width: points.title * 2 + 12,
+      height: points.title * 1.3,
+    };
+  }
+
+  nameLine() {
+    return { x: 0, baseline: nameBaseline, width: this.width, points: points.meta };
+  }
+
+  instruction() {
+    return { x: 0, baseline: instructionBaseline, width: this.width, points: points.instruction };
+  }
+
+  keyNote(n) {
+    return { x: 0, baseline: classRowTop + 17 + n * (dateRowTop - classRowTop), width: this.width, points: points.field };
+  }
+
+  headRule() {
+    return ruleY;
+  }
+
+  problemsTop() {
+    return firstRowTop;
+  }
+
+  problemsBottom() {
+    return this.height - footHeight;
+  }
+
+  fieldLabel(field) {
+    const box = this.fieldBox(field);
+    const ideographs = field === Field.Class || field === Field.Number ? 1 : 2;
+    const width = labelWidth(ideographs);
+    return { x: box.x - labelGap - width, baseline: box.y + 17, width, points: points.field };
+  }
+
+  // 組 [  ] 番 [  ] 名前 [          ], and below them 日付 [        ] 得点 [    ] ／ 20.
+  fieldBox(field) {
+    const classLeft = labelWidth(1) + labelGap;
+    const numberLeft = classLeft + classBox + fieldGap + labelWidth(1) + labelGap;
+    const nameLeft = numberLeft + classBox + fieldGap + labelWidth(2) + labelGap;
+    const dateLeft = labelWidth(2) + labelGap;
+    const scoreLeft = dateLeft + dateBox + fieldGap + labelWidth(2) + labelGap;
+    const boxes = [
+      [classLeft, classRowTop, classBox],
+      [numberLeft, classRowTop, classBox],
+      [nameLeft, classRowTop, this.width - nameLeft],
+      [dateLeft, dateRowTop, dateBox],
+      [scoreLeft, dateRowTop, scoreBox],
+    ];
+    const [x, y, width] = boxes[field];
+    return { x, y, width, height: fieldBoxHeight };
+  }
+
+  scoreTotal() {
+    const box = this.fieldBox(Field.Score);
+    const right = box.x + box.width;
+    return { x: right + labelGap, baseline: box.y + 17, width: this.width - right - labelGap, points: points.field };
+  }
+
+  // The foot in three parts, of 2 : 1 : 2.
+  footLeft() {
+    return { x: 0, baseline: this.height - 4, width: this.width * 0.4, points: points.foot };
+  }
+
+  footCentre() {
+    return { x: this.width * 0.4, baseline: this.height - 4, width: this.width * 0.2, points: points.foot };
+  }
+
+  footRight() {
+    return { x: this.width * 0.6, baseline: this.height - 4, width: this.width * 0.4, points: points.foot };
+  }
+}

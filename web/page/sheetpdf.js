@@ -1,0 +1,239 @@
+// SPDX-FileCopyrightText: 2026 tkmMaker developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The sheet (問題) and the key (解答) of a drill as PDF, as the desktop's
+// Worksheet paints them (worksheet/worksheet.cpp): the same head on every
+// page (the title, the file name and count, 組・番・名前, on the first page
+// 日付 and 得点, the line of instruction), the problems numbered down two
+// columns with a box for each answer, on the key each answer in dark red in
+// its tinted box under a 解答 badge, and at the foot of every page the
+// 照合番号, the page's number and the 再作成コード.  Set in IPAGothic, the
+// desktop's face, embedded as a subset.  pdf-lib, fontkit and the face are
+// fetched the first time a PDF is made, never with the page.
+
+import { Field, SheetGeometry, paperOf } from './sheetgeometry.js';
+
+const dot = 72 / 1200;
+
+const texts = {
+  keyHeading: '解答',
+  class: '組',
+  number: '番',
+  name: '名前',
+  date: '日付',
+  score: '得点',
+  outOf: '／ ',
+  instruction: '次の計算をしましょう。答えは □ の中に書きます。',
+  keyNote: 'この用紙は解答です。',
+  keyPlaces: '答えは、問題用紙の同じページの同じ場所にあります。',
+  noProblems: 'このドリルには問題がありません。',
+  fingerprint: '照合番号 ',
+  code: '再作成コード ',
+};
+
+let tools = null;
+
+// pdf-lib, fontkit and the face, once.
+async function loadTools() {
+  if (!tools) {
+    tools = (async () => {
+      const [pdfLib, face] = await Promise.all([
+        import('./pdf-lib.js'),
+        fetch('./ipag.ttf').then((response) => {
+          if (!response.ok) throw new Error(`ipag.ttf: ${response.status}`);
+          return response.arrayBuffer();
+        }),
+        // fontkit is a UMD bundle: as a module it puts itself on self.
+        import('./fontkit.js'),
+      ]);
+      const fontkit = self.fontkit;
+      return { pdfLib, fontkit, face: new Uint8Array(face), metrics: faceMetrics(fontkit.create(new Uint8Array(face))) };
+    })();
+    tools.catch(() => {
+      tools = null;
+    });
+  }
+  return tools;
+}
+
+// The advances at one point as the desktop measures them: the half-width
+// characters one by one, everything else one em, as every Japanese face
+// gives its ideographs; and the capitals' height.
+function faceMetrics(font) {
+  const ascii = new Float64Array(128);
+  for (let c = 32; c < 127; ++c) ascii[c] = font.glyphForCodePoint(c).advanceWidth / font.unitsPerEm;
+  const width = (text) => {
+    let sum = 0;
+    for (const c of text) {
+      const code = c.codePointAt(0);
+      sum += code < 128 ? ascii[code] : 1;
+    }
+    return sum;
+  };
+  return { width, capHeight: font['OS/2'].capHeight / font.unitsPerEm };
+}
+
+// "　＊＊＊　…ドリル　＊＊＊" prints as "…ドリル".
+function printedTitle(line) {
+  return line.replace(/^[\s＊*]+|[\s＊*]+$/gu, '');
+}
+
+const problemNumber = (index) => `(${index + 1})`;
+
+function rgbOf(pdfLib, hex) {
+  return pdfLib.rgb(((hex >> 16) & 255) / 255, ((hex >> 8) & 255) / 255, (hex & 255) / 255);
+}
+
+// The file name shortened in its middle where it would not fit, then its
+// count (and its place in a set).
+function describedFile(drill, line, width) {
+  let rest = `　全 ${drill.problems.length} 問`;
+  if (drill.versions > 0) rest += `　種類 ${drill.version} / ${drill.versions}`;
+  const room = line.width / line.points - width(rest);
+  let name = drill.fileName;
+  if (width(name) > room) {
+    const characters = [...name];
+    let keep = characters.length;
+    while (keep > 0) {
+      const head = characters.slice(0, Math.ceil(keep / 2)).join('');
+      const tail = characters.slice(characters.length - Math.floor(keep / 2)).join('');
+      name = `${head}…${tail}`;
+      if (width(name) <= room) break;
+      --keep;
+    }
+  }
+  return name + rest;
+}
+
+// The PDF of the sheets or the keys of one drill or of a class set, one
+// drill after another, as bytes.  Each drill: { title, fileName, problems:
+// [{ question, answer }], fingerprint, code, version, versions }; the
+// options: { key, paper, perPage }.
+export async function sheetPdf(drills, { key = false, paper = 'A4', perPage = 50 } = {}) {
+  const { pdfLib, fontkit, face, metrics } = await loadTools();
+  const document = await pdfLib.PDFDocument.create({ updateMetadata: false });
+  document.registerFontkit(fontkit);
+  const font = await document.embedFont(face, { subset: true });
+  if (drills.length > 0) document.setTitle(`${printedTitle(drills[0].title)}　${drills[0].fileName}`);
+  document.setCreator('tkmMaker');
+  document.setProducer('tkmMaker');
+  const colours = {
+    ink: rgbOf(pdfLib, 0x1a1a1a),
+    quiet: rgbOf(pdfLib, 0x5a5a5a),
+    answerInk: rgbOf(pdfLib, 0xb00020),
+    answerTint: rgbOf(pdfLib, 0xfbe4e8),
+    white: rgbOf(pdfLib, 0xffffff),
+  };
+  const sheet = paperOf(paper);
+  perPage = Math.min(Math.max(perPage, 10), 50);
+  for (const drill of drills) addPages(document, font, metrics, colours, sheet, perPage, key, drill);
+  return document.save({ useObjectStreams: false });
+}
+
+function addPages(document, font, metrics, colours, sheet, perPage, key, drill) {
+  const { width } = metrics;
+  const { ink, quiet, answerInk, answerTint, white } = colours;
+  const title = printedTitle(drill.title);
+  const problems = drill.problems;
+  const sheetMetrics = { number: width(problemNumber(problems.length - 1)), question: 0, answer: 0, capHeight: metrics.capHeight };
+  const questions = problems.map((problem) => problem.question.trim());
+  for (let i = 0; i < problems.length; ++i) {
+    sheetMetrics.question = Math.max(sheetMetrics.question, width(questions[i]));
+    sheetMetrics.answer = Math.max(sheetMetrics.answer, width(problems[i].answer));
+  }
+  const geometry = new SheetGeometry(sheet.paintWidth, sheet.paintHeight, perPage, problems.length, sheetMetrics);
+
+  const described = describedFile(drill, geometry.nameLine(), width);
+
+  for (let pageIndex = 0; pageIndex < geometry.pages; ++pageIndex) {
+    const page = document.addPage([sheet.width, sheet.height]);
+    page.setFont(font);
+    // From the paint rectangle's points, top down, to the page's, bottom up.
+    const x = (value) => sheet.margin + value;
+    const y = (value) => sheet.height - sheet.margin - value;
+    // Each text set at its size in whole dots of 1200 an inch, as the
+    // desktop's PDF sets it, from where the unrounded size puts it.
+    const text = (color, left, baseline, size, string) =>
+      page.drawText(string, { x: x(left), y: y(baseline), size: Math.round(size / dot) * dot, color });
+    const rectangle = (box, borderColor, fill) =>
+      page.drawRectangle({
+        x: x(box.x),
+        y: y(box.y + box.height),
+        width: box.width,
+        height: box.height,
+        borderColor,
+        borderWidth: 0.7,
+        color: fill,
+      });
+
+    // The head.
+    if (key) {
+      const badge = geometry.keyBadge();
+      page.drawRectangle({ x: x(badge.x), y: y(badge.y + badge.height), width: badge.width, height: badge.height, color: answerInk });
+      const line = geometry.title(true);
+      text(white, badge.x + 6, line.baseline, line.points, texts.keyHeading);
+    }
+    const titleLine = geometry.title(key);
+    text(ink, titleLine.x, titleLine.baseline, titleLine.points, title);
+    const nameLine = geometry.nameLine();
+    text(quiet, nameLine.x, nameLine.baseline, nameLine.points, described);
+    if (key) {
+      const first = geometry.keyNote(0);
+      text(answerInk, first.x, first.baseline, first.points, texts.keyNote);
+      const second = geometry.keyNote(1);
+      text(answerInk, second.x, second.baseline, second.points, texts.keyPlaces);
+    } else {
+      // 日付 and 得点 once, on the first page; 組, 番 and 名前 on every page.
+      const fields = [[Field.Class, texts.class], [Field.Number, texts.number], [Field.Name, texts.name]];
+      if (pageIndex === 0) fields.push([Field.Date, texts.date], [Field.Score, texts.score]);
+      for (const [field, label] of fields) {
+        const line = geometry.fieldLabel(field);
+        text(ink, line.x, line.baseline, line.points, label);
+      }
+      if (pageIndex === 0) {
+        const total = geometry.scoreTotal();
+        text(ink, total.x, total.baseline, total.points, texts.outOf + problems.length);
+      }
+      for (const [field] of fields) rectangle(geometry.fieldBox(field), ink);
+      const line = geometry.instruction();
+      text(ink, line.x, line.baseline, line.points, texts.instruction);
+    }
+    page.drawLine({ start: { x: x(0), y: y(geometry.headRule()) }, end: { x: x(geometry.width), y: y(geometry.headRule()) }, thickness: 1.2, color: ink });
+
+    // The problems, and on the key their answers.
+    const first = geometry.firstOn(pageIndex);
+    const count = geometry.countOn(pageIndex);
+    if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
+    const places = [];
+    for (let i = first; i < first + count; ++i) places.push(geometry.place(i));
+    for (let i = 0; i < count; ++i) {
+      const label = problemNumber(first + i);
+      text(quiet, places[i].numberRight - width(label) * geometry.numberPoints, places[i].baseline, geometry.numberPoints, label);
+    }
+    for (let i = 0; i < count; ++i) {
+      const question = questions[first + i];
+      text(ink, places[i].questionRight - width(question) * geometry.questionPoints, places[i].baseline, geometry.questionPoints, question);
+    }
+    for (const place of places) rectangle(place.box, key ? answerInk : quiet, key ? answerTint : undefined);
+    if (key) {
+      for (let i = 0; i < count; ++i) {
+        const answer = problems[first + i].answer;
+        const box = places[i].box;
+        text(answerInk, box.x + box.width / 2 - (width(answer) * geometry.answerPoints) / 2,
+          box.y + box.height / 2 + (metrics.capHeight * geometry.answerPoints) / 2, geometry.answerPoints, answer);
+      }
+    }
+
+    // The foot: smaller where a text would not fit, never shortened.
+    const footText = (line, align, string) => {
+      const natural = width(string) * line.points;
+      const size = natural > line.width ? (line.points * line.width) / natural : line.points;
+      const taken = width(string) * size;
+      const left = align === 'left' ? line.x : align === 'centre' ? line.x + (line.width - taken) / 2 : line.x + line.width - taken;
+      text(quiet, left, line.baseline, size, string);
+    };
+    footText(geometry.footLeft(), 'left', texts.fingerprint + drill.fingerprint);
+    footText(geometry.footCentre(), 'centre', `${key ? `${texts.keyHeading} ` : ''}${pageIndex + 1} / ${geometry.pages}`);
+    if (drill.code) footText(geometry.footRight(), 'right', texts.code + drill.code);
+  }
+}
