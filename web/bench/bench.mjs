@@ -6,6 +6,9 @@
 //   core alone and by 作成 from the click to the download, against the
 //   command line tkmmaker-cli writing the same drill, each the median of
 //   rounds taken in turn (target: the page within 2× the command line);
+// - a sheet (問題) of 2000 problems as PDF, made by 作成 from the click to
+//   the download, against `tkmmaker-cli --problems-pdf` making the same
+//   drill and sheet (target: the page within 3× the command line);
 // - the first load: every file the page fetches before it is ready, as
 //   gzip and brotli would send them (target: under 300 KB).
 // Run by `bash scripts/web --bench`, which sets TKM_CLI and TKM_SITE.
@@ -88,12 +91,54 @@ try {
     maker.push(Number(process.hrtime.bigint() - start) / 1e6);
   }
 
+  // The sheet of 2000 problems; the page's first PDF also fetches and reads
+  // the face, and is shown on its own.
+  const sheetCount = 2000;
+  await page.close();
+  page = await openPage(context, server.url, '#make');
+  await page.fill('#txtName', 'sheet');
+  await page.fill('#Number', String(sheetCount));
+  await page.fill('#Nanido', String(difficulty));
+  await page.fill('#make-seed', String(seed));
+  await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
+  const pagePdf = async () => {
+    const start = process.hrtime.bigint();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#make-problems-pdf')]);
+    const path = await download.path();
+    return { time: Number(process.hrtime.bigint() - start) / 1e6, size: readFileSync(path).length };
+  };
+  const firstPdf = await pagePdf();
+  const cliSheet = [];
+  const pageSheet = [];
+  for (let round = 0; round < rounds; ++round) {
+    let start = process.hrtime.bigint();
+    execFileSync(process.env.TKM_CLI, ['--seed', String(seed), '--problems-pdf', 'sheet.pdf', 'sheet', String(sheetCount), String(difficulty)], { cwd: folder, stdio: 'pipe' });
+    cliSheet.push(Number(process.hrtime.bigint() - start) / 1e6);
+    if (round % 8 === 7) {
+      // A fresh page (Chromium's hold on many downloads), its face read again first.
+      await page.close();
+      page = await openPage(context, server.url, '#make');
+      await page.fill('#txtName', 'sheet');
+      await page.fill('#Number', String(sheetCount));
+      await page.fill('#Nanido', String(difficulty));
+      await page.fill('#make-seed', String(seed));
+      await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
+      await pagePdf();
+    }
+    pageSheet.push((await pagePdf()).time);
+  }
+  const cliSheetSize = readFileSync(join(folder, 'sheet.pdf')).length;
+
   const same = readFileSync(join(folder, 'drill.tkm')).length;
   console.log(`32767 problems, difficulty 9, ${same} bytes; median of ${rounds} rounds taken in turn:`);
   console.log(`  command line (whole process, file saved):   ${median(cli).toFixed(1)} ms`);
   console.log(`  page, the core alone (WebAssembly):         ${median(core).toFixed(1)} ms  (${(median(core) / median(cli)).toFixed(2)}× the command line)`);
   console.log(`  page, 作成's click handler (made, handed on): ${median(handler).toFixed(1)} ms  (${(median(handler) / median(cli)).toFixed(2)}× the command line)`);
   console.log(`  page, 作成 from the click to the download:  ${median(maker).toFixed(1)} ms  (${(median(maker) / median(cli)).toFixed(2)}× the command line)`);
+  console.log(`A sheet of ${sheetCount} problems as PDF (問題 only, A4, 50 a page), median of ${rounds} rounds taken in turn:`);
+  console.log(`  command line --problems-pdf (whole process): ${median(cliSheet).toFixed(1)} ms, ${(cliSheetSize / 1024).toFixed(0)} KiB`);
+  console.log(`  page, 作成 from the click to the download:  ${median(pageSheet).toFixed(1)} ms, ${(firstPdf.size / 1024).toFixed(0)} KiB  (${(median(pageSheet) / median(cliSheet)).toFixed(2)}× the command line)`);
+  console.log(`  page, its first PDF (the face fetched and read too): ${firstPdf.time.toFixed(1)} ms`);
   console.log(`First load, ${first.length} files (${first.join(' ')}):`);
   console.log(`  ${(raw / 1024).toFixed(1)} KiB as stored, ${(gzip / 1024).toFixed(1)} KiB gzip -9, ${(brotli / 1024).toFixed(1)} KiB brotli`);
 } finally {

@@ -92,13 +92,19 @@ async function makeSet(core, set) {
 }
 
 // What a sheet prints of a drill just made: its title and problems as its
-// file has them, its 照合番号 and its 再作成コード.
+// file has them (read when a PDF is asked for, which a drill file alone
+// need not wait for), its 照合番号 and its 再作成コード.
 function sheetDrill(core, drill, fileName, made, version = 0, versions = 0) {
-  const read = readDrill(made.bytes);
+  let read = null;
+  const file = () => (read ??= readDrill(made.bytes));
   return {
-    title: read.title,
+    get title() {
+      return file().title;
+    },
+    get problems() {
+      return file().problems;
+    },
     fileName,
-    problems: read.problems,
     fingerprint: made.fingerprint,
     code: core.codeText(drill),
     version,

@@ -126,11 +126,12 @@ export async function sheetPdf(drills, { key = false, paper = 'A4', perPage = 50
   };
   const sheet = paperOf(paper);
   perPage = Math.min(Math.max(perPage, 10), 50);
-  for (const drill of drills) addPages(document, font, metrics, colours, sheet, perPage, key, drill);
+  const encoded = new Map();
+  for (const drill of drills) addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key, drill, encoded);
   return document.save({ useObjectStreams: false });
 }
 
-function addPages(document, font, metrics, colours, sheet, perPage, key, drill) {
+function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key, drill, encoded) {
   const { width } = metrics;
   const { ink, quiet, answerInk, answerTint, white } = colours;
   const title = printedTitle(drill.title);
@@ -147,29 +148,18 @@ function addPages(document, font, metrics, colours, sheet, perPage, key, drill) 
 
   for (let pageIndex = 0; pageIndex < geometry.pages; ++pageIndex) {
     const page = document.addPage([sheet.width, sheet.height]);
-    page.setFont(font);
+    const out = new PageOperators(pdfLib, page, font, encoded);
     // From the paint rectangle's points, top down, to the page's, bottom up.
     const x = (value) => sheet.margin + value;
     const y = (value) => sheet.height - sheet.margin - value;
-    // Each text set at its size in whole dots of 1200 an inch, as the
-    // desktop's PDF sets it, from where the unrounded size puts it.
-    const text = (color, left, baseline, size, string) =>
-      page.drawText(string, { x: x(left), y: y(baseline), size: Math.round(size / dot) * dot, color });
-    const rectangle = (box, borderColor, fill) =>
-      page.drawRectangle({
-        x: x(box.x),
-        y: y(box.y + box.height),
-        width: box.width,
-        height: box.height,
-        borderColor,
-        borderWidth: 0.7,
-        color: fill,
-      });
+    const text = (color, left, baseline, size, string) => out.text(color, x(left), y(baseline), size, string);
+    const rectangles = (boxes, borderColor, fill) =>
+      out.rectangles(boxes.map((box) => [x(box.x), y(box.y + box.height), box.width, box.height]), 0.7, borderColor, fill);
 
     // The head.
     if (key) {
       const badge = geometry.keyBadge();
-      page.drawRectangle({ x: x(badge.x), y: y(badge.y + badge.height), width: badge.width, height: badge.height, color: answerInk });
+      out.rectangles([[x(badge.x), y(badge.y + badge.height), badge.width, badge.height]], 0, undefined, answerInk);
       const line = geometry.title(true);
       text(white, badge.x + 6, line.baseline, line.points, texts.keyHeading);
     }
@@ -194,11 +184,11 @@ function addPages(document, font, metrics, colours, sheet, perPage, key, drill) 
         const total = geometry.scoreTotal();
         text(ink, total.x, total.baseline, total.points, texts.outOf + problems.length);
       }
-      for (const [field] of fields) rectangle(geometry.fieldBox(field), ink);
+      rectangles(fields.map(([field]) => geometry.fieldBox(field)), ink);
       const line = geometry.instruction();
       text(ink, line.x, line.baseline, line.points, texts.instruction);
     }
-    page.drawLine({ start: { x: x(0), y: y(geometry.headRule()) }, end: { x: x(geometry.width), y: y(geometry.headRule()) }, thickness: 1.2, color: ink });
+    out.line(x(0), y(geometry.headRule()), x(geometry.width), y(geometry.headRule()), 1.2, ink);
 
     // The problems, and on the key their answers.
     const first = geometry.firstOn(pageIndex);
@@ -214,7 +204,7 @@ function addPages(document, font, metrics, colours, sheet, perPage, key, drill) 
       const question = questions[first + i];
       text(ink, places[i].questionRight - width(question) * geometry.questionPoints, places[i].baseline, geometry.questionPoints, question);
     }
-    for (const place of places) rectangle(place.box, key ? answerInk : quiet, key ? answerTint : undefined);
+    rectangles(places.map((place) => place.box), key ? answerInk : quiet, key ? answerTint : undefined);
     if (key) {
       for (let i = 0; i < count; ++i) {
         const answer = problems[first + i].answer;
@@ -235,5 +225,63 @@ function addPages(document, font, metrics, colours, sheet, perPage, key, drill) 
     footText(geometry.footLeft(), 'left', texts.fingerprint + drill.fingerprint);
     footText(geometry.footCentre(), 'centre', `${key ? `${texts.keyHeading} ` : ''}${pageIndex + 1} / ${geometry.pages}`);
     if (drill.code) footText(geometry.footRight(), 'right', texts.code + drill.code);
+    out.finish();
+  }
+}
+
+// A page's drawing as PDF operators, handed to pdf-lib once: its drawText
+// lays out and encodes every text anew and wraps each in a saved graphics
+// state, which costs a sheet of thousands of texts more than the rest of
+// the PDF.  A text is encoded once (its glyphs go into the subset then),
+// and set as the desktop's PDF sets it: each in a text object of its own,
+// its size in whole dots of 1200 an inch.
+class PageOperators {
+  constructor(pdfLib, page, font, encoded) {
+    this.lib = pdfLib;
+    this.page = page;
+    this.font = font;
+    page.setFont(font);
+    this.fontName = page.fontKey;
+    this.encoded = encoded;
+    this.operators = [];
+    this.fill = null;
+  }
+
+  fillWith(color) {
+    if (color !== this.fill) {
+      this.operators.push(this.lib.setFillingColor(color));
+      this.fill = color;
+    }
+  }
+
+  text(color, x, y, size, string) {
+    let hex = this.encoded.get(string);
+    if (!hex) {
+      hex = this.font.encodeText(string);
+      this.encoded.set(string, hex);
+    }
+    this.fillWith(color);
+    const { beginText, setFontAndSize, setTextMatrix, showText, endText } = this.lib;
+    this.operators.push(beginText(), setFontAndSize(this.fontName, Math.round(size / dot) * dot),
+      setTextMatrix(1, 0, 0, 1, x, y), showText(hex), endText());
+  }
+
+  // Boxes [x, y, width, height] from their lower left corners, stroked
+  // `weight` wide in `border` (none for 0), filled with `fill` when given.
+  rectangles(boxes, weight, border, fill) {
+    const { rectangle, setLineWidth, setStrokingColor, stroke, fill: fillPath, fillAndStroke } = this.lib;
+    if (fill) this.fillWith(fill);
+    if (weight > 0) this.operators.push(setLineWidth(weight), setStrokingColor(border));
+    for (const [x, y, width, height] of boxes) this.operators.push(rectangle(x, y, width, height));
+    this.operators.push(weight > 0 ? (fill ? fillAndStroke() : stroke()) : fillPath());
+  }
+
+  line(x1, y1, x2, y2, weight, color) {
+    const { moveTo, lineTo, setLineWidth, setStrokingColor, stroke } = this.lib;
+    this.operators.push(setLineWidth(weight), setStrokingColor(color), moveTo(x1, y1), lineTo(x2, y2), stroke());
+  }
+
+  finish() {
+    this.page.pushOperators(...this.operators);
   }
 }
