@@ -119,7 +119,12 @@ function setUpSheets(lastMade) {
     const made = lastMade();
     if (!made) return;
     const fileName = `${made.baseName}-${key ? '解答' : '問題'}.pdf`;
-    const options = { key, paper: $('make-paper').value, perPage: Number($('make-per-page').value) };
+    const options = {
+      key,
+      compact: $('make-compact-key').checked,
+      paper: $('make-paper').value,
+      perPage: Number($('make-per-page').value),
+    };
     button.disabled = true;
     statusLines([`${fileName} を作っています…`], 'working', status);
     try {
@@ -128,7 +133,7 @@ function setUpSheets(lastMade) {
       download(bytes, fileName, 'application/pdf');
       statusLines([`${fileName} を作成しました。`], 'done', status);
     } catch (error) {
-      statusLines([`${fileName} を作成できませんでした。`, `${error.message}`], 'error', status);
+      statusLines([error.message, `${fileName} は作成していません。`], 'error', status);
     } finally {
       button.disabled = false;
     }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Where everything of a drill's worksheet goes, page for page and point for
+// Where everything of a drill's worksheet goes (and of its compact key), page for page and point for
 // point the desktop's: these numbers follow worksheet/sheetgeometry.cpp (the
 // head, the rows, the boxes, the foot) and worksheet/worksheet.cpp (the
 // paper, its margins, the texts' sizes), and the tests compare the page's
@@ -57,6 +57,13 @@ const widestBox = 11;
 const gapAfterNumber = 0.5;
 const gapAfterQuestion = 0.7;
 
+const compactColumns = 4;
+const compactGap = 30;
+const compactPitch = 20;
+const compactAnswerGap = 8;
+export const compactNumberPoints = 11;
+export const compactAnswerPoints = 13;
+
 export const points = {
   title: 16,
   meta: 10,
@@ -104,6 +111,40 @@ export class SheetGeometry {
     this.answerPoints = Math.min(questionPoints, this.boxHeight * 0.7);
     if (metrics.answer > 0)
       this.answerPoints = Math.min(this.answerPoints, (this.boxWidth - 8) / metrics.answer);
+
+    // The compact key: answers alone, four columns to a page.
+    this.compactRows = Math.max(1, Math.floor(area / compactPitch));
+    this.compactPerPage = compactColumns * this.compactRows;
+    this.compactPages = Math.max(1, Math.trunc((this.problems + this.compactPerPage - 1) / this.compactPerPage));
+    this.compactColumnWidth = (this.width - compactGap * (compactColumns - 1)) / compactColumns;
+    const compactRow = metrics.number * compactNumberPoints + compactAnswerGap + metrics.answer * compactAnswerPoints;
+    this.compactScale = compactRow > this.compactColumnWidth ? this.compactColumnWidth / compactRow : 1;
+  }
+
+  compactFirstOn(page) {
+    return page * this.compactPerPage;
+  }
+
+  compactCountOn(page) {
+    return clamp(this.problems - this.compactFirstOn(page), 0, this.compactPerPage);
+  }
+
+  compactPlace(index) {
+    const page = Math.trunc(index / this.compactPerPage);
+    const onPage = index % this.compactPerPage;
+    const rows = Math.min(this.compactRows, Math.trunc((this.compactCountOn(page) + compactColumns - 1) / compactColumns));
+    const column = Math.trunc(onPage / rows);
+    const row = onPage % rows;
+    const left = column * (this.compactColumnWidth + compactGap);
+    const middle = this.problemsTop() + row * compactPitch + compactPitch / 2;
+    const scale = this.compactScale;
+    const numberRight = left + this.metrics.number * compactNumberPoints * scale;
+    return {
+      page,
+      baseline: middle + (this.metrics.capHeight * compactAnswerPoints * scale) / 2,
+      numberRight,
+      answerRight: numberRight + compactAnswerGap * scale + this.metrics.answer * compactAnswerPoints * scale,
+    };
   }
 
   firstOn(page) {

@@ -11,7 +11,7 @@
 // desktop's face, embedded as a subset.  pdf-lib, fontkit and the face are
 // fetched the first time a PDF is made, never with the page.
 
-import { Field, SheetGeometry, paperOf } from './sheetgeometry.js';
+import { Field, SheetGeometry, compactAnswerPoints, compactNumberPoints, paperOf } from './sheetgeometry.js';
 
 const dot = 72 / 1200;
 
@@ -26,6 +26,7 @@ const texts = {
   instruction: '次の計算をしましょう。答えは □ の中に書きます。',
   keyNote: 'この用紙は解答です。',
   keyPlaces: '答えは、問題用紙の同じページの同じ場所にあります。',
+  keyCompact: '答えを番号の順にまとめてあります。',
   noProblems: 'このドリルには問題がありません。',
   fingerprint: '照合番号 ',
   code: '再作成コード ',
@@ -37,17 +38,26 @@ let tools = null;
 async function loadTools() {
   if (!tools) {
     tools = (async () => {
-      const [pdfLib, face] = await Promise.all([
-        import('./pdf-lib.js'),
-        fetch('./ipag.ttf').then((response) => {
-          if (!response.ok) throw new Error(`ipag.ttf: ${response.status}`);
-          return response.arrayBuffer();
-        }),
-        // fontkit is a UMD bundle: as a module it puts itself on self.
-        import('./fontkit.js'),
-      ]);
+      let pdfLib;
+      let face;
+      try {
+        [pdfLib, face] = await Promise.all([
+          import('./pdf-lib.js'),
+          fetch('./ipag.ttf').then((response) => {
+            if (!response.ok) throw new Error(`ipag.ttf: ${response.status}`);
+            return response.arrayBuffer();
+          }),
+          // fontkit is a UMD bundle: as a module it puts itself on self.
+          import('./fontkit.js'),
+        ]);
+      } catch {
+        // Fetched the first time only: offline, the page has not kept them yet.
+        throw new Error('PDF を作るための書体を読み込めませんでした。'
+          + 'インターネットにつながっているときに、もう一度作成してください。');
+      }
       const fontkit = self.fontkit;
-      return { pdfLib, fontkit, face: new Uint8Array(face), metrics: faceMetrics(fontkit.create(new Uint8Array(face))) };
+      const parsed = fontkit.create(new Uint8Array(face));
+      return { pdfLib, fontkit, face: new Uint8Array(face), parsed, metrics: faceMetrics(parsed) };
     })();
     tools.catch(() => {
       tools = null;
@@ -71,6 +81,19 @@ function faceMetrics(font) {
     return sum;
   };
   return { width, capHeight: font['OS/2'].capHeight / font.unitsPerEm };
+}
+
+// Why a drill's file name or title cannot be set in the face, as the
+// desktop says it: the first five characters it has no glyph for.
+function missingGlyphs(font, drills) {
+  const missing = new Set();
+  for (const drill of drills)
+    for (const c of printedTitle(drill.title) + drill.fileName)
+      if (!font.hasGlyphForCodePoint(c.codePointAt(0))) missing.add(c);
+  if (missing.size === 0) return '';
+  const shown = [...missing].slice(0, 5).map((c) =>
+    /\p{C}|\p{Z}/u.test(c) ? `U+${c.codePointAt(0).toString(16).toUpperCase().padStart(4, '0')}` : `「${c}」`);
+  return `書体「${font.familyName}」には ${shown.join('、')} の字がありません。`;
 }
 
 // "　＊＊＊　…ドリル　＊＊＊" prints as "…ドリル".
@@ -108,9 +131,12 @@ function describedFile(drill, line, width) {
 // The PDF of the sheets or the keys of one drill or of a class set, one
 // drill after another, as bytes.  Each drill: { title, fileName, problems:
 // [{ question, answer }], fingerprint, code, version, versions }; the
-// options: { key, paper, perPage }.
-export async function sheetPdf(drills, { key = false, paper = 'A4', perPage = 50 } = {}) {
-  const { pdfLib, fontkit, face, metrics } = await loadTools();
+// options: { key, compact (the answers alone, four columns of them to a
+// page), paper, perPage }.
+export async function sheetPdf(drills, { key = false, compact = false, paper = 'A4', perPage = 50 } = {}) {
+  const { pdfLib, fontkit, face, parsed, metrics } = await loadTools();
+  const missing = missingGlyphs(parsed, drills);
+  if (missing) throw new Error(missing);
   const document = await pdfLib.PDFDocument.create({ updateMetadata: false });
   document.registerFontkit(fontkit);
   const font = await document.embedFont(face, { subset: true });
@@ -127,11 +153,13 @@ export async function sheetPdf(drills, { key = false, paper = 'A4', perPage = 50
   const sheet = paperOf(paper);
   perPage = Math.min(Math.max(perPage, 10), 50);
   const encoded = new Map();
-  for (const drill of drills) addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key, drill, encoded);
+  const form = key ? (compact ? 'compact' : 'key') : 'sheet';
+  for (const drill of drills) addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form, drill, encoded);
   return document.save({ useObjectStreams: false });
 }
 
-function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key, drill, encoded) {
+function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form, drill, encoded) {
+  const key = form !== 'sheet';
   const { width } = metrics;
   const { ink, quiet, answerInk, answerTint, white } = colours;
   const title = printedTitle(drill.title);
@@ -146,7 +174,8 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key,
 
   const described = describedFile(drill, geometry.nameLine(), width);
 
-  for (let pageIndex = 0; pageIndex < geometry.pages; ++pageIndex) {
+  const pages = form === 'compact' ? geometry.compactPages : geometry.pages;
+  for (let pageIndex = 0; pageIndex < pages; ++pageIndex) {
     const page = document.addPage([sheet.width, sheet.height]);
     const out = new PageOperators(pdfLib, page, font, encoded);
     // From the paint rectangle's points, top down, to the page's, bottom up.
@@ -171,7 +200,7 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key,
       const first = geometry.keyNote(0);
       text(answerInk, first.x, first.baseline, first.points, texts.keyNote);
       const second = geometry.keyNote(1);
-      text(answerInk, second.x, second.baseline, second.points, texts.keyPlaces);
+      text(answerInk, second.x, second.baseline, second.points, form === 'compact' ? texts.keyCompact : texts.keyPlaces);
     } else {
       // 日付 and 得点 once, on the first page; 組, 番 and 名前 on every page.
       const fields = [[Field.Class, texts.class], [Field.Number, texts.number], [Field.Name, texts.name]];
@@ -190,27 +219,45 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key,
     }
     out.line(x(0), y(geometry.headRule()), x(geometry.width), y(geometry.headRule()), 1.2, ink);
 
-    // The problems, and on the key their answers.
-    const first = geometry.firstOn(pageIndex);
-    const count = geometry.countOn(pageIndex);
-    if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
-    const places = [];
-    for (let i = first; i < first + count; ++i) places.push(geometry.place(i));
-    for (let i = 0; i < count; ++i) {
-      const label = problemNumber(first + i);
-      text(quiet, places[i].numberRight - width(label) * geometry.numberPoints, places[i].baseline, geometry.numberPoints, label);
-    }
-    for (let i = 0; i < count; ++i) {
-      const question = questions[first + i];
-      text(ink, places[i].questionRight - width(question) * geometry.questionPoints, places[i].baseline, geometry.questionPoints, question);
-    }
-    rectangles(places.map((place) => place.box), key ? answerInk : quiet, key ? answerTint : undefined);
-    if (key) {
+    // The problems, and on the key their answers; or the answers alone.
+    if (form === 'compact') {
+      const first = geometry.compactFirstOn(pageIndex);
+      const count = geometry.compactCountOn(pageIndex);
+      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
+      const numberPoints = compactNumberPoints * geometry.compactScale;
+      const answerPoints = compactAnswerPoints * geometry.compactScale;
+      const places = [];
+      for (let i = first; i < first + count; ++i) places.push(geometry.compactPlace(i));
+      for (let i = 0; i < count; ++i) {
+        const label = problemNumber(first + i);
+        text(quiet, places[i].numberRight - width(label) * numberPoints, places[i].baseline, numberPoints, label);
+      }
       for (let i = 0; i < count; ++i) {
         const answer = problems[first + i].answer;
-        const box = places[i].box;
-        text(answerInk, box.x + box.width / 2 - (width(answer) * geometry.answerPoints) / 2,
-          box.y + box.height / 2 + (metrics.capHeight * geometry.answerPoints) / 2, geometry.answerPoints, answer);
+        text(answerInk, places[i].answerRight - width(answer) * answerPoints, places[i].baseline, answerPoints, answer);
+      }
+    } else {
+      const first = geometry.firstOn(pageIndex);
+      const count = geometry.countOn(pageIndex);
+      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
+      const places = [];
+      for (let i = first; i < first + count; ++i) places.push(geometry.place(i));
+      for (let i = 0; i < count; ++i) {
+        const label = problemNumber(first + i);
+        text(quiet, places[i].numberRight - width(label) * geometry.numberPoints, places[i].baseline, geometry.numberPoints, label);
+      }
+      for (let i = 0; i < count; ++i) {
+        const question = questions[first + i];
+        text(ink, places[i].questionRight - width(question) * geometry.questionPoints, places[i].baseline, geometry.questionPoints, question);
+      }
+      rectangles(places.map((place) => place.box), key ? answerInk : quiet, key ? answerTint : undefined);
+      if (key) {
+        for (let i = 0; i < count; ++i) {
+          const answer = problems[first + i].answer;
+          const box = places[i].box;
+          text(answerInk, box.x + box.width / 2 - (width(answer) * geometry.answerPoints) / 2,
+            box.y + box.height / 2 + (metrics.capHeight * geometry.answerPoints) / 2, geometry.answerPoints, answer);
+        }
       }
     }
 
@@ -223,7 +270,7 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, key,
       text(quiet, left, line.baseline, size, string);
     };
     footText(geometry.footLeft(), 'left', texts.fingerprint + drill.fingerprint);
-    footText(geometry.footCentre(), 'centre', `${key ? `${texts.keyHeading} ` : ''}${pageIndex + 1} / ${geometry.pages}`);
+    footText(geometry.footCentre(), 'centre', `${key ? `${texts.keyHeading} ` : ''}${pageIndex + 1} / ${pages}`);
     if (drill.code) footText(geometry.footRight(), 'right', texts.code + drill.code);
     out.finish();
   }

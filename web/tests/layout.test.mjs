@@ -55,6 +55,10 @@ const states = [
     await Promise.all([page.waitForEvent('download'), page.click('#MakeTkm')]);
     await page.locator('#make-set').waitFor();
   }],
+  ['make-pdf', async (page) => {
+    await Promise.all([page.waitForEvent('download'), page.click('#make-answers-pdf')]);
+    await page.locator('#make-pdf-status.done').waitFor();
+  }],
   ['make-refused', async (page) => {
     await page.fill('#make-versions', '');
     await page.fill('#Number', '40000');

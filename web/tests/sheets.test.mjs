@@ -85,11 +85,15 @@ async function make(page, { name, seed, count, difficulty, versions = '' }) {
 
 // A drill's sheet and key in both, on each paper, from a few problems that
 // fill a page with large boxes to many pages and balanced last columns.
+// The compact key of answers alone, of a drill long enough for two pages
+// of it and of one with the widest answers.
 const cases = [
   { seed: 5n, count: 60, difficulty: 9, paper: 'A4', perPage: 50 },
   { seed: (1n << 64n) - 1n, count: 7, difficulty: 16383, paper: 'B5', perPage: 10 },
   { seed: 123456789n, count: 133, difficulty: 99, paper: 'Letter', perPage: 25 },
   { seed: 42n, count: 45, difficulty: 1, paper: 'A3', perPage: 20 },
+  { seed: 77n, count: 150, difficulty: 9, paper: 'A4', perPage: 50, compact: true },
+  { seed: 78n, count: 30, difficulty: 16383, paper: 'B5', perPage: 50, compact: true },
 ];
 
 test('作成\'s sheets and keys have the desktop\'s pages and words in its places', { skip: !cli && 'TKM_CLI is not set' }, async () => {
@@ -104,6 +108,7 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
       assert.deepEqual(fetched.filter((path) => /ipag|pdf-lib|fontkit/.test(path)), [], 'the face before a PDF is made');
     await page.selectOption('#make-paper', drill.paper);
     await page.selectOption('#make-per-page', String(drill.perPage));
+    await page.setChecked('#make-compact-key', Boolean(drill.compact));
     const problems = await downloaded(page, '#make-problems-pdf');
     const answers = await downloaded(page, '#make-answers-pdf');
     assert.equal(problems.name, `${name}-問題.pdf`);
@@ -112,6 +117,7 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
     writeFileSync(join(folder, 'page-answers.pdf'), answers.bytes);
 
     execFileSync(cli, ['--seed', String(drill.seed), '--paper', drill.paper, '--per-page', String(drill.perPage),
+      ...(drill.compact ? ['--compact-key'] : []),
       '--problems-pdf', 'problems.pdf', '--answers-pdf', 'answers.pdf', name, String(drill.count), String(drill.difficulty)],
     { cwd: folder, stdio: 'pipe' });
     assert.deepEqual(made.bytes, readFileSync(join(folder, `${name}.tkm`)));
@@ -133,9 +139,9 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
       }
       // Every question (and on the key every answer) where the desktop has it.
       assertSameWords(ourPages, theirPages, `${name} ${part}`);
-      if (i < 2)
+      if (i < 2 || (drill.compact && part === 'answers'))
         execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', ours,
-          join(screenshots, `pdf-${drill.paper}-${part}`)]);
+          join(screenshots, `pdf-${drill.paper}-${drill.compact ? 'compact-' : ''}${part}`)]);
     }
   }
   // Kept for use offline once made.
@@ -171,5 +177,28 @@ test('a class set downloads as one zip of the command line\'s --versions drills,
   assert.equal(sheets.name, '1組-問題.pdf');
   writeFileSync(join(folder, 'page-set.pdf'), sheets.bytes);
   assertSameWords(pagesOf(join(folder, 'page-set.pdf')), pagesOf(join(native, 'set.pdf')), 'the set\'s sheets');
+  await context.close();
+});
+
+test('a PDF that cannot be made says why in Japanese and downloads nothing', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, server.url, '#make');
+  let downloads = 0;
+  page.on('download', () => ++downloads);
+  const refusal = async () => {
+    await page.click('#make-problems-pdf');
+    await page.locator('#make-pdf-status.error').waitFor();
+    return page.textContent('#make-pdf-status');
+  };
+  await make(page, { name: '加法', seed: 1, count: 20, difficulty: 9 });
+  // Offline before the first PDF: the face was never fetched.
+  await context.setOffline(true);
+  assert.match(await refusal(), /PDF を作るための書体を読み込めませんでした。.*加法-問題\.pdf は作成していません。/);
+  await context.setOffline(false);
+  await downloaded(page, '#make-problems-pdf');
+  // A character of the name that the face has not.
+  await make(page, { name: '加法😀', seed: 1, count: 20, difficulty: 9 });
+  assert.match(await refusal(), /書体「IPAGothic」には 「😀」 の字がありません。/);
+  assert.equal(downloads, 3); // the two drills and the one PDF
   await context.close();
 });
