@@ -86,7 +86,7 @@ async function make(page, { name, seed, count, difficulty, versions = '' }) {
 // A drill's sheet and key in both, on each paper, from a few problems that
 // fill a page with large boxes to many pages and balanced last columns.
 // The compact key of answers alone, of a drill long enough for two pages
-// of it and of one with the widest answers.
+// of it and of one with the widest answers; a drill of no problems.
 const cases = [
   { seed: 5n, count: 60, difficulty: 9, paper: 'A4', perPage: 50 },
   { seed: (1n << 64n) - 1n, count: 7, difficulty: 16383, paper: 'B5', perPage: 10 },
@@ -94,6 +94,7 @@ const cases = [
   { seed: 42n, count: 45, difficulty: 1, paper: 'A3', perPage: 20 },
   { seed: 77n, count: 150, difficulty: 9, paper: 'A4', perPage: 50, compact: true },
   { seed: 78n, count: 30, difficulty: 16383, paper: 'B5', perPage: 50, compact: true },
+  { seed: 79n, count: 0, difficulty: 9, paper: 'A4', perPage: 50 },
 ];
 
 test('作成\'s sheets and keys have the desktop\'s pages and words in its places', { skip: !cli && 'TKM_CLI is not set' }, async () => {
