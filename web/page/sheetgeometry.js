@@ -1,13 +1,18 @@
 // SPDX-FileCopyrightText: 2026 tkmMaker developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Where everything of a drill's worksheet goes (and of its compact key), page for page and point for
-// point the desktop's: these numbers follow worksheet/sheetgeometry.cpp (the
-// head, the rows, the boxes, the foot) and worksheet/worksheet.cpp (the
-// paper, its margins, the texts' sizes), and the tests compare the page's
-// PDF with the desktop's word by word, so that a change on one side and not
-// the other fails.  Every length is in points from the top-left corner of
-// the paint rectangle (the paper less its margins).
+// Where everything of a drill's worksheet goes (and of its compact key),
+// page for page and point for point the desktop's.  The named numbers are
+// the desktop's own, which the build takes from worksheet/sheetgeometry.h
+// and .cpp into sheetnumbers.js; the arithmetic follows SheetGeometry in
+// worksheet/sheetgeometry.cpp, and the paper and its margins
+// Worksheet::pageLayout() in worksheet/worksheet.cpp.  The tests compare
+// the page's PDF with the desktop's word by word and place by place, so
+// that a change of one and not the other fails.  Every length is in points
+// from the top-left corner of the paint rectangle (the paper less its
+// margins).
+
+import { numbers } from './sheetnumbers.js';
 
 // The papers as the desktop's PDF has them, in whole points (Qt rounds a
 // page size to points), with 15 mm margins, which Qt rounds to 43 points and
@@ -18,6 +23,7 @@ const papers = {
   A3: [842, 1191],
   Letter: [612, 792],
 };
+
 const dot = 72 / 1200;
 const margin = Math.round(43 / dot) * dot;
 
@@ -34,44 +40,21 @@ export function paperOf(name) {
   };
 }
 
-// The head, from the top of the paint rectangle (rows A to E).
-const titleBaseline = 16;
-const nameBaseline = 34;
-const classRowTop = 42;
-const dateRowTop = 72;
-const fieldBoxHeight = 24;
-const instructionBaseline = 116;
-const ruleY = 124;
-const firstRowTop = 130;
-const footHeight = 22;
+const {
+  titleBaseline, nameBaseline, classRowTop, dateRowTop, fieldBoxHeight, instructionBaseline, ruleY, firstRowTop,
+  footHeight, labelGap, fieldGap, classBox, dateBox, scoreBox, numberToQuestion, smallestBox, widestBox,
+  gapAfterNumber, gapAfterQuestion, compactColumns, compactGap, compactPitch, compactAnswerGap, columnGap,
+} = numbers;
+export const { compactNumberPoints, compactAnswerPoints } = numbers;
 
-const labelGap = 5;
-const fieldGap = 12;
-const classBox = 44;
-const dateBox = 110;
-const scoreBox = 60;
-
-const numberToQuestion = 0.75;
-const smallestBox = 5;
-const widestBox = 11;
-const gapAfterNumber = 0.5;
-const gapAfterQuestion = 0.7;
-
-const compactColumns = 4;
-const compactGap = 30;
-const compactPitch = 20;
-const compactAnswerGap = 8;
-export const compactNumberPoints = 11;
-export const compactAnswerPoints = 13;
-
+// The sizes of the head's and the foot's texts.
 export const points = {
-  title: 16,
-  meta: 10,
-  field: 11,
-  instruction: 10.5,
-  foot: 8.5,
+  title: numbers.titlePoints,
+  meta: numbers.metaPoints,
+  field: numbers.fieldPoints,
+  instruction: numbers.instructionPoints,
+  foot: numbers.footPoints,
 };
-const columnGap = 24;
 
 const clamp = (value, least, most) => Math.min(Math.max(value, least), most);
 const labelWidth = (ideographs) => ideographs * points.field;

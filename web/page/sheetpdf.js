@@ -11,26 +11,11 @@
 // desktop's face, embedded as a subset.  pdf-lib, fontkit and the face are
 // fetched the first time a PDF is made, never with the page.
 
-import { Field, SheetGeometry, compactAnswerPoints, compactNumberPoints, paperOf } from './sheetgeometry.js';
+import { Field, SheetGeometry, compactAnswerPoints, compactNumberPoints, paperOf, points } from './sheetgeometry.js';
+import { colours as inks, texts } from './sheetnumbers.js';
 
 const dot = 72 / 1200;
 
-const texts = {
-  keyHeading: '解答',
-  class: '組',
-  number: '番',
-  name: '名前',
-  date: '日付',
-  score: '得点',
-  outOf: '／ ',
-  instruction: '次の計算をしましょう。答えは □ の中に書きます。',
-  keyNote: 'この用紙は解答です。',
-  keyPlaces: '答えは、問題用紙の同じページの同じ場所にあります。',
-  keyCompact: '答えを番号の順にまとめてあります。',
-  noProblems: 'このドリルには問題がありません。',
-  fingerprint: '照合番号 ',
-  code: '再作成コード ',
-};
 
 let tools = null;
 
@@ -120,7 +105,7 @@ function describedFile(drill, line, width) {
     while (keep > 0) {
       const head = characters.slice(0, Math.ceil(keep / 2)).join('');
       const tail = characters.slice(characters.length - Math.floor(keep / 2)).join('');
-      name = `${head}…${tail}`;
+      name = `${head}${texts.ellipsis}${tail}`;
       if (width(name) <= room) break;
       --keep;
     }
@@ -144,10 +129,10 @@ export async function sheetPdf(drills, { key = false, compact = false, paper = '
   document.setCreator('tkmMaker');
   document.setProducer('tkmMaker');
   const colours = {
-    ink: rgbOf(pdfLib, 0x1a1a1a),
-    quiet: rgbOf(pdfLib, 0x5a5a5a),
-    answerInk: rgbOf(pdfLib, 0xb00020),
-    answerTint: rgbOf(pdfLib, 0xfbe4e8),
+    ink: rgbOf(pdfLib, inks.ink),
+    quiet: rgbOf(pdfLib, inks.quiet),
+    answerInk: rgbOf(pdfLib, inks.answerInk),
+    answerTint: rgbOf(pdfLib, inks.answerTint),
     white: rgbOf(pdfLib, 0xffffff),
   };
   const sheet = paperOf(paper);
@@ -203,8 +188,8 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
       text(answerInk, second.x, second.baseline, second.points, form === 'compact' ? texts.keyCompact : texts.keyPlaces);
     } else {
       // 日付 and 得点 once, on the first page; 組, 番 and 名前 on every page.
-      const fields = [[Field.Class, texts.class], [Field.Number, texts.number], [Field.Name, texts.name]];
-      if (pageIndex === 0) fields.push([Field.Date, texts.date], [Field.Score, texts.score]);
+      const fields = [[Field.Class, texts.classLabel], [Field.Number, texts.numberLabel], [Field.Name, texts.nameLabel]];
+      if (pageIndex === 0) fields.push([Field.Date, texts.dateLabel], [Field.Score, texts.scoreLabel]);
       for (const [field, label] of fields) {
         const line = geometry.fieldLabel(field);
         text(ink, line.x, line.baseline, line.points, label);
@@ -223,7 +208,7 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
     if (form === 'compact') {
       const first = geometry.compactFirstOn(pageIndex);
       const count = geometry.compactCountOn(pageIndex);
-      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
+      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, points.field, texts.noProblems);
       const numberPoints = compactNumberPoints * geometry.compactScale;
       const answerPoints = compactAnswerPoints * geometry.compactScale;
       const places = [];
@@ -239,7 +224,7 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
     } else {
       const first = geometry.firstOn(pageIndex);
       const count = geometry.countOn(pageIndex);
-      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, 11, texts.noProblems);
+      if (count === 0) text(quiet, 0, geometry.problemsTop() + 20, points.field, texts.noProblems);
       const places = [];
       for (let i = first; i < first + count; ++i) places.push(geometry.place(i));
       for (let i = 0; i < count; ++i) {
@@ -269,9 +254,9 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
       const left = align === 'left' ? line.x : align === 'centre' ? line.x + (line.width - taken) / 2 : line.x + line.width - taken;
       text(quiet, left, line.baseline, size, string);
     };
-    footText(geometry.footLeft(), 'left', texts.fingerprint + drill.fingerprint);
+    footText(geometry.footLeft(), 'left', texts.fingerprintLabel + drill.fingerprint);
     footText(geometry.footCentre(), 'centre', `${key ? `${texts.keyHeading} ` : ''}${pageIndex + 1} / ${pages}`);
-    if (drill.code) footText(geometry.footRight(), 'right', texts.code + drill.code);
+    if (drill.code) footText(geometry.footRight(), 'right', texts.codeLabel + drill.code);
     out.finish();
   }
 }
