@@ -181,7 +181,7 @@ test('a class set downloads as one zip of the command line\'s --versions drills,
   await context.close();
 });
 
-test('a PDF that cannot be made says why in Japanese and downloads nothing', async () => {
+test('a PDF that cannot be made says why in Japanese and downloads nothing; once made, they are made offline', async () => {
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await openPage(context, server.url, '#make');
   let downloads = 0;
@@ -201,5 +201,16 @@ test('a PDF that cannot be made says why in Japanese and downloads nothing', asy
   await make(page, { name: '加法😀', seed: 1, count: 20, difficulty: 9 });
   assert.match(await refusal(), /書体「IPAGothic」には 「😀」 の字がありません。/);
   assert.equal(downloads, 3); // the two drills and the one PDF
+
+  // Once a PDF was made, the page makes them offline too, opened anew.
+  await page.waitForFunction(async () =>
+    (await Promise.all(['./ipag.ttf', './pdf-lib.js', './fontkit.js'].map((file) => caches.match(file)))).every(Boolean));
+  await context.setOffline(true);
+  const offline = await openPage(context, server.url, '#make');
+  await offline.fill('#txtName', '加法');
+  await offline.fill('#Number', '20');
+  await offline.fill('#Nanido', '9');
+  await downloaded(offline, '#MakeTkm');
+  assert.equal((await downloaded(offline, '#make-answers-pdf')).name, '加法-解答.pdf');
   await context.close();
 });
