@@ -16,7 +16,6 @@ import { colours as inks, texts } from './sheetnumbers.js';
 
 const dot = 72 / 1200;
 
-
 let tools = null;
 
 // pdf-lib, fontkit and the face, once.
