@@ -153,6 +153,18 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
 test('a class set downloads as one zip of the command line\'s --versions drills, with each one\'s code', { skip: !cli && 'TKM_CLI is not set' }, async () => {
   const context = await browser.newContext({ acceptDownloads: true });
   const page = await openPage(context, server.url, '#make');
+  let downloads = 0;
+  page.on('download', () => ++downloads);
+  // A number of drills past the set's largest is refused, and nothing made.
+  await page.fill('#txtName', '1組');
+  await page.fill('#Number', '30');
+  await page.fill('#Nanido', '12');
+  await page.fill('#make-versions', '１０００');
+  await page.click('#MakeTkm');
+  await page.locator('#make-status.error').waitFor();
+  assert.match(await page.textContent('#make-status'), /種類の数には 1 から 999 までの数を入れてください。何も作成していません。/);
+  assert.ok(await page.evaluate(() => document.activeElement.id === 'make-versions'));
+  assert.equal(downloads, 0);
   const seed = 9876543210123n;
   const zip = await make(page, { name: '1組', seed, count: 30, difficulty: 12, versions: 12 });
   assert.equal(zip.name, '1組.zip');
