@@ -63,7 +63,7 @@ try {
       const { default: createTkmCore } = await import('./tkmcore.js');
       const module = (globalThis.benchCore ??= await createTkmCore());
       const start = performance.now();
-      const at = module._tkm_make(count, difficulty, BigInt(seed), 0);
+      const at = module._tkm_make(0, 0, count, difficulty, BigInt(seed), 0);
       module.HEAPU8.slice(at, at + module._tkm_size());
       return performance.now() - start;
     }, { count, difficulty, seed }));

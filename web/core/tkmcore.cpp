@@ -5,6 +5,7 @@
 // a binding library would.  A 64-bit seed crosses as a JavaScript BigInt.
 
 #include "classsetseed.h"
+#include "drillbody.h"
 #include "drillbytes.h"
 #include "drillfingerprint.h"
 #include "remakecode.h"
@@ -28,17 +29,25 @@ RemakeCode lastCode;
 std::string lastRefusal;
 std::string lastCodeText;
 
+// The options of a drill as the page gives them: its kind and the packed
+// options a code carries (DrillOptions::packed()); the default when they
+// are none that the program makes, which the page never gives.
+DrillOptions optionsOf(int kind, int packed)
+{
+    return DrillOptions::fromPacked(kind, std::uint8_t(packed)).value_or(DrillOptions{});
+}
+
 } // namespace
 
 extern "C" {
 
 // Makes a drill and returns where its bytes are; tkm_size() says how many.
-EMSCRIPTEN_KEEPALIVE const char *tkm_make(int count, int difficulty, std::uint64_t seed,
-                                          int distinctPairs)
+EMSCRIPTEN_KEEPALIVE const char *tkm_make(int kind, int options, int count, int difficulty,
+                                          std::uint64_t seed, int distinct)
 {
     DrillFingerprint fingerprint;
-    lastDrill = DrillBytes::make(std::int16_t(count), std::int16_t(difficulty), seed,
-                                 distinctPairs != 0, &fingerprint);
+    lastDrill = DrillBytes::make(optionsOf(kind, options), std::int16_t(count),
+                                 std::int16_t(difficulty), seed, distinct != 0, &fingerprint);
     lastFingerprint = fingerprint.text();
     return lastDrill.data();
 }
@@ -52,6 +61,29 @@ EMSCRIPTEN_KEEPALIVE int tkm_size()
 EMSCRIPTEN_KEEPALIVE const char *tkm_fingerprint()
 {
     return lastFingerprint.c_str();
+}
+
+// The options chosen in 作成, packed as a code carries them, or -1 - the
+// DrillOptionsProblem that refuses them at that difficulty.
+EMSCRIPTEN_KEEPALIVE int tkm_pack_options(int kind, int terms, int signs, int withZero,
+                                          int difficulty)
+{
+    if (kind < 0 || kind >= drillKindCount || signs < 0 || signs > 2)
+        return -1 - int(DrillOptionsProblem::SignsNotForKind);
+    DrillOptions options;
+    options.kind = DrillKind(kind);
+    options.terms = terms;
+    options.signs = SignRule(signs);
+    options.withZero = withZero != 0;
+    if (const auto problem = checkDrillOptions(options, std::int16_t(difficulty)))
+        return -1 - int(*problem);
+    return options.packed();
+}
+
+// How many different problems the draws can give (at most 2^53 as a number).
+EMSCRIPTEN_KEEPALIVE double tkm_distinct_count(int kind, int options, int difficulty)
+{
+    return double(DrillBody::distinctCount(optionsOf(kind, options), std::int16_t(difficulty)));
 }
 
 // The seed of drill `version` (from 1) of the class set of `setSeed`.
@@ -95,6 +127,16 @@ EMSCRIPTEN_KEEPALIVE int tkm_code_difficulty()
     return lastCode.difficulty;
 }
 
+EMSCRIPTEN_KEEPALIVE int tkm_code_kind()
+{
+    return lastCode.kind;
+}
+
+EMSCRIPTEN_KEEPALIVE int tkm_code_options()
+{
+    return lastCode.kindOptions;
+}
+
 EMSCRIPTEN_KEEPALIVE int tkm_code_distinct()
 {
     return lastCode.distinctPairs ? 1 : 0;
@@ -106,20 +148,17 @@ EMSCRIPTEN_KEEPALIVE std::uint64_t tkm_code_seed()
 }
 
 // The code of a drill, as its sheet prints it (ASCII).
-EMSCRIPTEN_KEEPALIVE const char *tkm_code_text(int count, int difficulty, std::uint64_t seed,
-                                               int distinctPairs)
+EMSCRIPTEN_KEEPALIVE const char *tkm_code_text(int kind, int options, int count, int difficulty,
+                                               std::uint64_t seed, int distinctPairs)
 {
     RemakeCode code;
+    code.kind = std::uint8_t(kind);
+    code.kindOptions = std::uint8_t(options);
     code.count = std::int16_t(count);
     code.difficulty = std::int16_t(difficulty);
     code.seed = seed;
     code.distinctPairs = distinctPairs != 0;
     lastCodeText = code.text();
     return lastCodeText.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE double tkm_distinct_pair_count(int difficulty)
-{
-    return double(DrillBytes::distinctPairCount(std::int16_t(difficulty)));
 }
 }

@@ -19,8 +19,8 @@ class DrillCore {
   }
 
   // The file's bytes, a copy that outlives the next drill.
-  make({ count, difficulty, seed, distinct }) {
-    const at = this.module._tkm_make(count, difficulty, seed, distinct ? 1 : 0);
+  make({ kind = 0, options = 0, count, difficulty, seed, distinct }) {
+    const at = this.module._tkm_make(kind, options, count, difficulty, seed, distinct ? 1 : 0);
     const bytes = this.module.HEAPU8.slice(at, at + this.module._tkm_size());
     this.module._tkm_release();
     return bytes;
@@ -36,6 +36,8 @@ class DrillCore {
     if (!read) return { error: m.UTF8ToString(m._tkm_code_refusal()) };
     return {
       drill: {
+        kind: m._tkm_code_kind(),
+        options: m._tkm_code_options(),
         count: m._tkm_code_count(),
         difficulty: m._tkm_code_difficulty(),
         seed: BigInt.asUintN(64, m._tkm_code_seed()),
@@ -47,7 +49,8 @@ class DrillCore {
   // The file's bytes and the 照合番号 that its sheets print.
   makeWithFingerprint(drill) {
     const m = this.module;
-    const at = m._tkm_make(drill.count, drill.difficulty, drill.seed, drill.distinct ? 1 : 0);
+    const at = m._tkm_make(drill.kind ?? 0, drill.options ?? 0, drill.count, drill.difficulty, drill.seed,
+      drill.distinct ? 1 : 0);
     const bytes = m.HEAPU8.slice(at, at + m._tkm_size());
     const fingerprint = m.UTF8ToString(m._tkm_fingerprint());
     m._tkm_release();
@@ -60,12 +63,22 @@ class DrillCore {
   }
 
   // The 再作成コード of a drill, as its sheet prints it.
-  codeText({ count, difficulty, seed, distinct }) {
-    return this.module.UTF8ToString(this.module._tkm_code_text(count, difficulty, seed, distinct ? 1 : 0));
+  codeText({ kind = 0, options = 0, count, difficulty, seed, distinct }) {
+    return this.module.UTF8ToString(
+      this.module._tkm_code_text(kind, options, count, difficulty, seed, distinct ? 1 : 0));
   }
 
-  distinctPairCount(difficulty) {
-    return this.module._tkm_distinct_pair_count(difficulty);
+  // The options chosen ({ kind, terms, signs, withZero }) packed as a code
+  // carries them: { options } or { problem }, the name of why not.
+  packOptions({ kind, terms, signs, withZero }, difficulty) {
+    const packed = this.module._tkm_pack_options(kind, terms, signs, withZero ? 1 : 0, difficulty);
+    if (packed >= 0) return { options: packed };
+    return { problem: ['termsNotForKind', 'termsOutOfRange', 'signsNotForKind', 'difficultyBelowOne'][-1 - packed] };
+  }
+
+  // How many different problems a drill of these options can have.
+  distinctCount({ kind = 0, options = 0 }, difficulty) {
+    return this.module._tkm_distinct_count(kind, options, difficulty);
   }
 }
 

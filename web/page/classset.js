@@ -15,13 +15,13 @@ export function memberName(name, version, versions) {
 }
 
 // The drills of the set: { name, drill } for each.
-export function classSet(core, { name, count, difficulty, distinct, seed, versions }) {
+export function classSet(core, { name, kind = 0, options = 0, count, difficulty, distinct, seed, versions }) {
   const members = [];
   for (let version = 1; version <= versions; ++version)
     members.push({
       name: memberName(name, version, versions),
       version,
-      drill: { count, difficulty, distinct, seed: core.memberSeed(seed, version) },
+      drill: { kind, options, count, difficulty, distinct, seed: core.memberSeed(seed, version) },
     });
   return members;
 }

@@ -16,7 +16,7 @@ function fromNumbers(form, core) {
   if (difficulty.error) return { error: difficulty.error, field: form.elements.difficulty };
   const distinct = form.elements.distinct.checked;
   if (distinct) {
-    const largest = core.distinctPairCount(difficulty.value);
+    const largest = core.distinctCount({}, difficulty.value);
     if (count.value > largest)
       return {
         error: `難易度 ${difficulty.value} で作れる違う問題は ${largest} 題までです。問題数を ${largest} 以下にしてください。`,

@@ -159,10 +159,72 @@ function showSetCodes(drills) {
   table.hidden = drills.length === 0;
 }
 
+// The kinds of drill, as the select lists them: the numbers of terms each
+// takes (the first its own), and whether 符号 is for it.
+const kinds = [
+  { terms: [2], signs: true },
+  { terms: [2], signs: true },
+  { terms: [3, 4] },
+  { terms: [3, 4] },
+  { terms: [2, 3] },
+  { terms: [2] },
+  { terms: [3] },
+  { terms: [3] },
+];
+
+// 項の数 and 符号 offer what the kind chosen takes, and nothing it does not.
+function showKindOptions(form) {
+  const kind = kinds[Number(form.elements.kind.value)];
+  const terms = form.elements.terms;
+  const wanted = kind.terms.map(String);
+  const had = terms.value;
+  terms.replaceChildren(
+    ...wanted.map((value) => {
+      const option = document.createElement('option');
+      option.value = value;
+      option.textContent = value;
+      return option;
+    }),
+  );
+  if (wanted.includes(had)) terms.value = had;
+  terms.disabled = wanted.length < 2;
+  form.elements.signs.disabled = !kind.signs;
+  if (!kind.signs) form.elements.signs.value = '0';
+}
+
+// The kind and options chosen, packed as a code carries them, or why not,
+// as the command line refuses them.
+function kindOptions(core, form, difficulty) {
+  const kind = Number(form.elements.kind.value);
+  const read = core.packOptions({
+    kind,
+    terms: Number(form.elements.terms.value),
+    signs: Number(form.elements.signs.value),
+    withZero: form.elements.withZero.checked,
+  }, difficulty);
+  switch (read.problem) {
+    case undefined:
+      return { kind, options: read.options };
+    case 'termsNotForKind':
+      return { error: ['項の数は加減と乗法だけに選べます（ほかの種類の項の数は決まっています）。'], field: form.elements.terms };
+    case 'termsOutOfRange':
+      return { error: ['項の数は、加減では 3 か 4、乗法では 2 か 3 です。'], field: form.elements.terms };
+    case 'signsNotForKind':
+      return { error: ['符号は加法と減法だけに選べます。'], field: form.elements.signs };
+    default:
+      return {
+        error: ['難易度が小さすぎます。', 'この種類のドリルには 1 から 16383 までの数を入れてください。'],
+        field: form.elements.difficulty,
+      };
+  }
+}
+
 export function setUpMaker(core) {
   let made = null;
   setUpSheets(() => made);
   const form = $('make-form');
+  form.elements.kind.addEventListener('change', () => showKindOptions(form));
+  showKindOptions(form);
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     const refuse = (field, ...lines) => {
@@ -180,9 +242,11 @@ export function setUpMaker(core) {
     if (count.error) return refuse(form.elements.count, count.error);
     const difficulty = boxInteger(form.elements.difficulty.value, '難易度', 0, 16383);
     if (difficulty.error) return refuse(form.elements.difficulty, difficulty.error);
+    const chosen = kindOptions(core, form, difficulty.value);
+    if (chosen.error) return refuse(chosen.field, ...chosen.error);
     const distinct = form.elements.distinct.checked;
-    if (distinct && count.value > core.distinctPairCount(difficulty.value)) {
-      const largest = core.distinctPairCount(difficulty.value);
+    const largest = core.distinctCount(chosen, difficulty.value);
+    if (distinct && count.value > largest) {
       return refuse(form.elements.count,
         `難易度 ${difficulty.value} で作れる違う問題は ${largest} 題までです。`,
         `問題数を ${largest} 以下にしてください。`);
@@ -201,7 +265,7 @@ export function setUpMaker(core) {
       seed = typed.value;
     }
 
-    const drill = { count: count.value, difficulty: difficulty.value, seed, distinct };
+    const drill = { ...chosen, count: count.value, difficulty: difficulty.value, seed, distinct };
     if (versions > 0) return makeSet(core, { ...drill, name, versions }).then((set) => (made = set));
     const fileName = `${name}.tkm`;
     const bytes = core.makeWithFingerprint(drill);

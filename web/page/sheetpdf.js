@@ -138,7 +138,13 @@ export async function sheetPdf(drills, { key = false, compact = false, paper = '
   perPage = Math.min(Math.max(perPage, 10), 50);
   const encoded = new Map();
   const form = key ? (compact ? 'compact' : 'key') : 'sheet';
-  for (const drill of drills) addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form, drill, encoded);
+  for (const drill of drills) {
+    // Printed double-sided, as the desktop's are: each drill's sheet (or
+    // key) begins on the front of a leaf, so no pupil's sheet is printed on
+    // the back of another's; a blank page where the one before ends on a front.
+    if (document.getPageCount() % 2 === 1) document.addPage([sheet.width, sheet.height]);
+    addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form, drill, encoded);
+  }
   return document.save({ useObjectStreams: false });
 }
 
