@@ -74,7 +74,12 @@ async function downloaded(page, button) {
   return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
 }
 
-async function make(page, { name, seed, count, difficulty, versions = '' }) {
+// 種類's value in 作成 for each of the command line's --kind names.
+const kindValues = { add: 0, sub: 1, addsub: 2, plain: 3, mul: 4, div: 5, muldiv: 6, mixed: 7 };
+
+async function make(page, { name, seed, count, difficulty, versions = '', kind = 'add', terms }) {
+  await page.selectOption('#make-kind', String(kindValues[kind]));
+  if (terms) await page.selectOption('#make-terms', String(terms));
   await page.fill('#txtName', name);
   await page.fill('#Number', String(count));
   await page.fill('#Nanido', String(difficulty));
@@ -95,6 +100,12 @@ const cases = [
   { seed: 77n, count: 150, difficulty: 9, paper: 'A4', perPage: 50, compact: true },
   { seed: 78n, count: 30, difficulty: 16383, paper: 'B5', perPage: 50, compact: true },
   { seed: 79n, count: 0, difficulty: 9, paper: 'A4', perPage: 50 },
+  // The other kinds' titles and questions, × and ÷ among them, and the
+  // boxes sized for their longest question.
+  { seed: 80n, count: 24, difficulty: 12, paper: 'A4', perPage: 20, kind: 'mixed' },
+  { seed: 81n, count: 30, difficulty: 9, paper: 'B5', perPage: 25, kind: 'div' },
+  { seed: 82n, count: 12, difficulty: 9, paper: 'A4', perPage: 10, kind: 'plain', terms: 4 },
+  { seed: 83n, count: 40, difficulty: 9, paper: 'A4', perPage: 50, kind: 'mul', terms: 3, compact: true },
 ];
 
 test('作成\'s sheets and keys have the desktop\'s pages and words in its places', { skip: !cli && 'TKM_CLI is not set' }, async () => {
@@ -117,7 +128,8 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
     writeFileSync(join(folder, 'page-problems.pdf'), problems.bytes);
     writeFileSync(join(folder, 'page-answers.pdf'), answers.bytes);
 
-    execFileSync(cli, ['--seed', String(drill.seed), '--paper', drill.paper, '--per-page', String(drill.perPage),
+    execFileSync(cli, ['--kind', drill.kind ?? 'add', ...(drill.terms ? ['--terms', String(drill.terms)] : []),
+      '--seed', String(drill.seed), '--paper', drill.paper, '--per-page', String(drill.perPage),
       ...(drill.compact ? ['--compact-key'] : []),
       '--problems-pdf', 'problems.pdf', '--answers-pdf', 'answers.pdf', name, String(drill.count), String(drill.difficulty)],
     { cwd: folder, stdio: 'pipe' });
@@ -140,9 +152,9 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
       }
       // Every question (and on the key every answer) where the desktop has it.
       assertSameWords(ourPages, theirPages, `${name} ${part}`);
-      if (i < 2 || (drill.compact && part === 'answers'))
+      if (i < 2 || drill.kind || (drill.compact && part === 'answers'))
         execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', ours,
-          join(screenshots, `pdf-${drill.paper}-${drill.compact ? 'compact-' : ''}${part}`)]);
+          join(screenshots, `pdf-${drill.kind ?? ''}${drill.paper}-${drill.compact ? 'compact-' : ''}${part}`)]);
     }
   }
   // Kept for use offline once made.
