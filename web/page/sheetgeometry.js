@@ -16,7 +16,9 @@ import { numbers } from './sheetnumbers.js';
 
 // The papers as the desktop's PDF has them, in whole points (Qt rounds a
 // page size to points), with 15 mm margins, which Qt rounds to 43 points and
-// then to its PDF's 1200 dots an inch.
+// then to its PDF's 1200 dots an inch; the paint rectangle in whole dots,
+// cut down as the device's width and height in pixels are (on B5 and Letter
+// a size a dot smaller can round a question's size down a dot).
 const papers = {
   A4: [595, 842],
   B5: [516, 729], // JIS B5, 182 × 257 mm
@@ -35,8 +37,8 @@ export function paperOf(name) {
     width,
     height,
     margin,
-    paintWidth: Math.round((width - 86) / dot) * dot,
-    paintHeight: Math.round((height - 86) / dot) * dot,
+    paintWidth: Math.floor((width - 86) / dot) * dot,
+    paintHeight: Math.floor((height - 86) / dot) * dot,
   };
 }
 

@@ -103,7 +103,7 @@ const cases = [
   // The other kinds' titles and questions, × and ÷ among them, and the
   // boxes sized for their longest question.
   { seed: 80n, count: 24, difficulty: 12, paper: 'A4', perPage: 20, kind: 'mixed' },
-  { seed: 81n, count: 30, difficulty: 9, paper: 'B5', perPage: 25, kind: 'div' },
+  { seed: 81n, count: 30, difficulty: 99, paper: 'B5', perPage: 25, kind: 'div' },
   { seed: 82n, count: 12, difficulty: 9, paper: 'A4', perPage: 10, kind: 'plain', terms: 4 },
   { seed: 83n, count: 40, difficulty: 9, paper: 'A4', perPage: 50, kind: 'mul', terms: 3, compact: true },
 ];
