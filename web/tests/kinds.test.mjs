@@ -4,7 +4,7 @@
 // Every kind of drill, with its options, chosen in 作成: the downloaded file
 // is the command line's drill of the same kind and options, and of the code
 // that 作成 reports, byte for byte; that code, read in the page, makes the
-// drill whose 照合番号 the desktop's sheet of it prints; 練習 shows its
+// drill whose 照合番号 the desktop's sheet of it prints; 練習 and 提示 show its
 // questions as the drill program does, × and ÷ among them; and 作成 refuses
 // what the command line refuses.
 
@@ -174,6 +174,25 @@ test('練習 of a code of each kind shows its title and questions as the drill p
       await page.click('#practice-next');
     }
     await page.close();
+  }
+  await context.close();
+});
+
+test('提示 of a code of 乗除 shows each question with × and ÷, and its answer', { skip: !cli && 'TKM_CLI is not set' }, async () => {
+  native(['--kind', 'muldiv', '--seed', '5', '--problems-pdf', 'p.pdf', 'p', '4', '9'], 'p');
+  const { problems } = problemsOf(readFileSync(join(folder, 'p.tkm')));
+  const code = execFileSync('pdftotext', [join(folder, 'p.pdf'), '-'], { encoding: 'utf8' }).match(/再作成コード\s+([0-9A-Z-]+)/)[1];
+  const context = await browser.newContext();
+  const page = await openPage(context, server.url, '#present');
+  await page.fill('#present-code', code);
+  await page.press('#present-code', 'Enter');
+  await page.locator('#present-stage').waitFor();
+  for (const problem of problems) {
+    assert.equal(await page.textContent('#present-question'), problem.question);
+    assert.match(problem.question, /[×÷].*[×÷]/);
+    await page.keyboard.press('Space');
+    assert.equal(await page.textContent('#present-answer'), problem.answer);
+    await page.keyboard.press('Space');
   }
   await context.close();
 });
