@@ -5,6 +5,7 @@
 
 #include "classset.h"
 #include "drillmaker.h"
+#include "practicecode.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -84,6 +85,10 @@ const QList<Option> &options()
         {{u"single-sided"_s}, {},
          {u"片面に印刷する PDF にします。指定しなければ両面印刷用に、どの問題用紙も"_s,
           u"解答も紙の表から始まるよう、必要なところに白紙のページを入れます。"_s}},
+        {{u"practice-url"_s}, u"URL"_s,
+         {u"問題用紙に、練習のページ URL でそのドリルを開く QR コード"_s,
+          u"（URL#code=再作成コード）を印刷します。"_s},
+         u"--practice-url には練習のページのアドレスを指定してください。"_s},
         {{u"from"_s}, u"DRILL.tkm"_s,
          {u"新しいドリルを作らずに、今あるドリルのファイル DRILL.tkm の PDF を"_s,
           u"作ります。PDF のオプションと一緒に使います。"_s},
@@ -260,6 +265,16 @@ QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &optio
         return u"--per-page、--paper、--compact-key、--single-sided は --pdf、--problems-pdf、"
                u"--answers-pdf と一緒に使います。"_s;
     command.sheet.doubleSided = !parser.isSet(option(u"single-sided"_s));
+    if (parser.isSet(option(u"practice-url"_s))) {
+        if (command.pdf.isEmpty() && command.problemsPdf.isEmpty())
+            return u"--practice-url は問題用紙を作るとき（--pdf か --problems-pdf と一緒に）だけ"
+                   u"使えます。"_s;
+        if (!PracticeCode::available())
+            return u"この tkmMaker は QR コードを印刷できません（--practice-url は使えません）。"_s;
+        command.sheet.practiceUrl = parser.value(option(u"practice-url"_s));
+        if (command.sheet.practiceUrl.isEmpty())
+            return needsValue(u"practice-url"_s);
+    }
     if (parser.isSet(option(u"per-page"_s))) {
         const auto perPage = integerIn(parser.value(option(u"per-page"_s)),
                                        SheetOptions::fewestPerPage, SheetOptions::mostPerPage);

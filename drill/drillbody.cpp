@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -52,7 +53,7 @@ struct KindKeyHash
 // The default drill, exactly as the run has always made it.
 template <typename Source>
 void writeAddition(ProblemState &state, Source &source, LineWriter &writer, int problems,
-                   bool distinct)
+                   bool distinct, const DrillBody::Kept *kept = nullptr)
 {
     ProblemProcedures<Source> procedures(state, source, writer);
     std::unordered_set<std::uint32_t> pairsSeen;
@@ -69,6 +70,12 @@ void writeAddition(ProblemState &state, Source &source, LineWriter &writer, int 
         writer.writeLine(state.answerText);
         procedures.Toi();
         writer.writeLine("/");
+        if (kept) {
+            std::string question = "(";
+            question.append(state.term1Text.view()).append(")+(");
+            question.append(state.term2Text.view()).append(") = ");
+            (*kept)(question, state.sum, state.praiseIndex);
+        }
     }
 }
 
@@ -122,6 +129,15 @@ void DrillBody::writeKind(const DrillOptions &options, std::int16_t difficulty,
                           const Kept &kept)
 {
     ::writeKind(options, difficulty, source, writer, problems, distinct, &kept);
+}
+
+void DrillBody::write(const DrillOptions &options, ProblemState &state, RandomSource &source,
+                      LineWriter &writer, int problems, bool distinct, const Kept &kept)
+{
+    if (options.isDefault())
+        writeAddition(state, source, writer, problems, distinct, &kept);
+    else
+        ::writeKind(options, state.difficulty, source, writer, problems, distinct, &kept);
 }
 
 std::int64_t DrillBody::largestRecordBytes(std::int16_t difficulty)

@@ -49,6 +49,10 @@ public:
     static void writeKind(const DrillOptions &options, std::int16_t difficulty,
                           RandomSource &source, LineWriter &writer, int problems, bool distinct,
                           const Kept &kept);
+    // write() of any options, the default among them, telling `kept` of each
+    // problem; `state` holds the default's terms when `kept` is told.
+    static void write(const DrillOptions &options, ProblemState &state, RandomSource &source,
+                      LineWriter &writer, int problems, bool distinct, const Kept &kept);
 
     // At least the bytes of a record of any kind but the default at the
     // difficulty, its line ends included.

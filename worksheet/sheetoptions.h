@@ -35,6 +35,9 @@ struct SheetOptions
     // blank page where the one before ends on a front: so that no key is
     // printed on the back of a sheet, and no sheet on the back of another's.
     bool doubleSided = true;
+    // The practice page's address: where set, each sheet carries the QR code
+    // of it with "#code=" and the drill's 再作成コード.
+    QString practiceUrl = QStringLiteral(TKM_PRACTICE_URL);
 
     static constexpr int fewestPerPage = 10;
     static constexpr int mostPerPage = 50;

@@ -5,6 +5,7 @@
 
 #include "bytesink.h"
 #include "contentfingerprint.h"
+#include "practicecode.h"
 #include "sheetgeometry.h"
 
 #include <QFont>
@@ -230,9 +231,9 @@ class SheetPainter
 {
 public:
     SheetPainter(const MeasuredSheet &measured, int perPage, QPainter &painter,
-                 const QPaintDevice &device)
-        : m(measured), m_perPage(perPage), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
-          m_yUnit(device.logicalDpiY() / 72.0),
+                 const QPaintDevice &device, const QString &practiceUrl = {})
+        : m(measured), m_perPage(perPage), m_practiceUrl(practiceUrl), m_painter(painter),
+          m_xUnit(device.logicalDpiX() / 72.0), m_yUnit(device.logicalDpiY() / 72.0),
           m_size(device.width() / m_xUnit, device.height() / m_yUnit)
     {
     }
@@ -255,6 +256,8 @@ public:
             break;
         }
         paintFoot(geometry, page);
+        if (page.kind == PageKind::Sheet)
+            paintPracticeCode(geometry, page);
     }
 
 private:
@@ -389,6 +392,32 @@ private:
             footText(geometry.footRight(), Qt::AlignRight, codeLabel + m.codes[page.drill]);
     }
 
+    // The QR code of the drill's practice page, where its address is set and
+    // the drill has a code: at the right end of the row of 日付 and 得点, from
+    // below the box of 名前 to above the rule, white around it on every side.
+    void paintPracticeCode(const SheetGeometry &geometry, const PlannedPage &page)
+    {
+        if (m_practiceUrl.isEmpty() || m.codes[page.drill].isEmpty())
+            return;
+        const auto code =
+            PracticeCode::of(PracticeCode::address(m_practiceUrl, m.codes[page.drill]));
+        if (!code)
+            return;
+        constexpr double top = 70, side = 50; // points
+        const double module = side / code->size;
+        const SheetGeometry::Line right = geometry.footRight();
+        const double left = right.x + right.width - side;
+        QList<QRectF> modules;
+        for (int row = 0; row < code->size; ++row)
+            for (int column = 0; column < code->size; ++column)
+                if (code->dark[std::size_t(row * code->size + column)])
+                    modules << rect(
+                        QRectF(left + column * module, top + row * module, module, module));
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(ink);
+        m_painter.drawRects(modules.constData(), int(modules.size()));
+    }
+
     // A text of the foot within its part of the foot: smaller where it would
     // not fit, never shortened, as a code must be read whole.
     void footText(const SheetGeometry::Line &line, Qt::Alignment alignment, const QString &text)
@@ -465,6 +494,7 @@ private:
 
     const MeasuredSheet &m;
     const int m_perPage;
+    const QString m_practiceUrl;
     QPainter &m_painter;
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
@@ -728,7 +758,7 @@ SheetGeometry Worksheet::geometry(int drill, QSizeF paintSize) const
 
 bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress) const
 {
-    SheetPainter sheet(*m, m_options.perPage, painter, device);
+    SheetPainter sheet(*m, m_options.perPage, painter, device, m_options.practiceUrl);
     const PagePlan plan(*m, m_options, sheet.size());
     for (int i = 0; i < plan.pages(); ++i) {
         if (progress && !progress(i, plan.pages()))
@@ -751,7 +781,7 @@ bool Worksheet::isBlankPage(int page) const
 
 void Worksheet::paintPage(QPainter &painter, QPaintDevice &device, int page) const
 {
-    SheetPainter sheet(*m, m_options.perPage, painter, device);
+    SheetPainter sheet(*m, m_options.perPage, painter, device, m_options.practiceUrl);
     if (const std::optional<PlannedPage> planned = PagePlan(*m, m_options, sheet.size()).at(page))
         sheet.paint(*planned);
 }
