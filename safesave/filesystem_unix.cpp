@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -236,21 +237,23 @@ bool isMarked(int)
 }
 #endif
 
-// How long a save in place waits for another one to let go of the file.
-constexpr std::chrono::seconds longestWait{10};
+// How long a save waits for another one to let go of the file.
+constexpr std::chrono::seconds usualWait{10};
 
-// The lock of a file written over in place, on its open file (an open file
-// description lock, which no other open of it shares, even in this
-// process).  False once another save has held it for longestWait; true
-// where the file system has no such locks, as nothing could be held then.
-bool lockInPlace(int fd)
+// Takes an open file description lock of `type` on the whole of the open
+// file (a lock that no other open of it shares, even in this process): a
+// save in place holds the write lock, a save that replaces the file takes it
+// for the moment of the rename, a reader takes the shared one.  False once
+// another has held it for `wait`; true where the file system has no such
+// locks, as nothing could be held then.
+bool lockWhole(int fd, short type, std::chrono::milliseconds wait)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point giveUp = Clock::now() + longestWait;
+    const Clock::time_point giveUp = Clock::now() + wait;
     std::chrono::milliseconds pause{1};
     while (true) {
         struct flock whole = {};
-        whole.l_type = F_WRLCK;
+        whole.l_type = type;
         whole.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
             return true;
@@ -261,6 +264,15 @@ bool lockInPlace(int fd)
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+// Whether the open file is still the one that has the name `path`.
+bool stillNamed(int fd, const QString &path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(onDisk(path).constData(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // Locks a named temporary file for as long as its save lives.  False when a
@@ -294,7 +306,10 @@ FileError readAt(int fd, qint64 largest, QByteArray &bytes)
 class PosixFileSystem : public FileSystem
 {
 public:
-    explicit PosixFileSystem(bool unnamedTemporaries) : m_unnamed(unnamedTemporaries) {}
+    explicit PosixFileSystem(bool unnamedTemporaries)
+        : FileSystem(usualWait), m_unnamed(unnamedTemporaries)
+    {
+    }
 
     FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) override
     {
@@ -310,8 +325,12 @@ public:
         int fd = -1;
         if (const FileError error = openRegular(name, O_RDONLY, fd, there); error.failed())
             return error;
+        // A save writing it over in place holds it until the new bytes are
+        // whole and checked.
         FileError error = there.st_size > largest ? FileError{FileProblem::FileTooLarge, 0, name}
-                                                  : readAt(fd, largest, bytes);
+                          : !lockWhole(fd, F_RDLCK, longestWait())
+                              ? FileError{FileProblem::InUse, 0, name}
+                              : readAt(fd, largest, bytes);
         error.path = name;
         ::close(fd);
         return error;
@@ -479,9 +498,21 @@ public:
     // place or not.
     FileError place(Handle handle, const QString &temporary, const Target &target, bool keepMark)
     {
+        int held = -1;
+        if (const FileError error = holdOld(target, held); error.failed())
+            return error;
+        const FileError error = placeHeld(handle, temporary, target, keepMark);
+        if (held >= 0)
+            ::close(held);
+        return error;
+    }
+
+    FileError placeHeld(Handle handle, const QString &temporary, const Target &target,
+                        bool keepMark)
+    {
         if (!temporary.isEmpty()) {
-            if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
-                return notPlaced(errno, target);
+            if (renameTo(temporary, target) != 0)
+                return errno == EEXIST ? madeMeanwhile(target) : notPlaced(errno, target);
             InterruptCleanup::forget(temporary);
             if (!keepMark)
                 unmark(int(handle));
@@ -491,12 +522,10 @@ public:
         // a new name, or to a name of its own and renamed over the old file,
         // as no call links over a file that exists.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(qint64(handle));
-        if (!target.exists) {
-            if (linkTo(self, target.path) == 0)
-                return {};
-            if (errno != EEXIST)
-                return notPlaced(errno, target);
-        }
+        if (!target.exists)
+            return linkTo(self, target.path) == 0 ? FileError{}
+                   : errno == EEXIST              ? madeMeanwhile(target)
+                                                  : notPlaced(errno, target);
         // Named for a moment: marked before, so that what a kill leaves is
         // known for the program's.
         mark(int(handle));
@@ -560,13 +589,11 @@ public:
             if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
                 error.failed())
                 return error;
-            if (!lockInPlace(fd)) {
+            if (!lockWhole(fd, F_WRLCK, longestWait())) {
                 ::close(fd);
                 return {FileProblem::InUse, 0, target.path};
             }
-            struct stat named;
-            if (::lstat(onDisk(target.path).constData(), &named) == 0 &&
-                named.st_dev == there.st_dev && named.st_ino == there.st_ino) {
+            if (stillNamed(fd, target.path)) {
                 handle = fd;
                 return {};
             }
@@ -692,6 +719,66 @@ private:
                           there.st_uid == ::geteuid() && there.st_nlink == 1 && isMarked(fd);
         ::close(fd);
         return ours ? FileError{} : FileError{FileProblem::Other, EEXIST, path};
+    }
+
+    // Holds the file that has the target's name now, as a save in place
+    // holds it, so that none is writing it over as it loses its name: that
+    // save would go on writing a file that no name leads to, and say it had
+    // saved.  `held` stays -1 where nothing is there to hold, or nothing can
+    // be held (a file system without such locks, or the file not openable
+    // for writing); the rename then goes ahead as it always did.
+    FileError holdOld(const Target &target, int &held)
+    {
+        held = -1;
+        if (!target.exists)
+            return {};
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            const int fd = ::open(onDisk(target.path).constData(),
+                                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat there;
+            if (fd < 0)
+                return {};
+            if (::fstat(fd, &there) != 0 || !S_ISREG(there.st_mode)) {
+                ::close(fd);
+                return {};
+            }
+            if (!lockWhole(fd, F_WRLCK, longestWait())) {
+                ::close(fd);
+                return {FileProblem::InUse, 0, target.path};
+            }
+            // Replaced while this waited: the lock is on a file of no name.
+            if (stillNamed(fd, target.path)) {
+                held = fd;
+                return {};
+            }
+            ::close(fd);
+        }
+        return {FileProblem::InUse, 0, target.path};
+    }
+
+    // A new name that another program gave a file of its own since the save
+    // began: its file is not replaced.
+    static FileError madeMeanwhile(const Target &target)
+    {
+        return {FileProblem::MadeMeanwhile, EEXIST, target.path};
+    }
+
+    // Renames a named temporary file to the target's name: over the old file,
+    // or only where no file has the name yet (where the file system can say,
+    // fails with EEXIST otherwise).
+    static int renameTo(const QString &temporary, const Target &target)
+    {
+        const QByteArray from = onDisk(temporary);
+        const QByteArray to = onDisk(target.path);
+#ifdef RENAME_NOREPLACE
+        if (!target.exists) {
+            const int result =
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            if (result == 0 || errno != EINVAL)
+                return result;
+        }
+#endif
+        return ::rename(from.constData(), to.constData());
     }
 
     static int linkTo(const QByteArray &self, const QString &path)

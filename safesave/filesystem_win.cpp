@@ -15,6 +15,7 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -232,16 +233,15 @@ constexpr DWORD temporaryMarks =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
 constexpr DWORD ownMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// How long a save waits for other programs to let go of the old file: a virus
-// scanner, the search indexer, a backup such as OneDrive's or Explorer read a
-// file for a moment after it changes, and hold it without letting it be
-// replaced meanwhile.
-constexpr ULONGLONG busyForMs = 5000;
-
 // Runs attempt() until it no longer fails with one of the errors of a file
-// that another program holds, or until busyForMs has passed; its last error.
-template <typename Attempt> DWORD whileBusy(Attempt attempt)
+// that another program holds, or until `wait` has passed; its last error.
+// Other programs let go soon: a virus scanner, the search indexer, a backup
+// such as OneDrive's or Explorer read a file for a moment after it changes,
+// and hold it without letting it be replaced meanwhile (FileSystem's
+// longestWait(), a few seconds).
+template <typename Attempt> DWORD whileBusy(std::chrono::milliseconds wait, Attempt attempt)
 {
+    const ULONGLONG busyForMs = ULONGLONG(wait.count());
     const ULONGLONG started = GetTickCount64();
     for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 200)) {
         const DWORD error = attempt();
@@ -302,10 +302,11 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
 // Gives the open temporary file the name `path` through its handle, over an
 // old file of that name if `overOld`, waiting a few seconds for another
 // program that holds the old file; the system's error.
-DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld)
+DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld,
+            std::chrono::milliseconds wait)
 {
     const QString destination = WindowsPath::native(WindowsPath::full(path));
-    return whileBusy([&]() -> DWORD {
+    return whileBusy(wait, [&]() -> DWORD {
         // Placed and forgotten in one step for an interruption, which would
         // otherwise delete the placed file through the handle.
         const InterruptCleanup::Hold hold;
@@ -413,12 +414,18 @@ public:
         const DWORD attributes = GetFileAttributesW(wide(path));
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return {FileProblem::IsAFolder, 0, name};
-        // Shared with everyone, so that reading a drill never stops a save of it.
-        const HANDLE file = CreateFileW(wide(path), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared with every other reader, and with a save that replaces it,
+        // so that reading a drill never stops a save of it; not with a
+        // writer, so that a save writing it over in place (whose share mode
+        // lets no writer in) is waited for rather than read half written.
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const DWORD opened = whileBusy(longestWait(), [&]() -> DWORD {
+            file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
         if (file == INVALID_HANDLE_VALUE)
-            return failed(name);
+            return fromLastError(opened, name);
         FileError error;
         LARGE_INTEGER size = {};
         if (GetFileType(file) != FILE_TYPE_DISK)
@@ -566,7 +573,11 @@ public:
         // Still hidden as a temporary file, the drill would seem lost.
         if (open.unmarked != ERROR_SUCCESS)
             return fromLastError(open.unmarked, target.path);
-        const DWORD error = place(open, temporary, target.path, target.exists);
+        const DWORD error = place(open, temporary, target.path, target.exists, longestWait());
+        // A file that another program made under the new name meanwhile is
+        // its own: it stays, and the save says why it did not.
+        if (!target.exists && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+            return {FileProblem::MadeMeanwhile, qint64(error), target.path};
         if (error != ERROR_SUCCESS) {
             const bool folderGone = error == ERROR_PATH_NOT_FOUND ||
                                     (error == ERROR_FILE_NOT_FOUND && !isFile(temporary));
@@ -599,8 +610,9 @@ public:
         // A backup that a scanner glances at as it is removed is waited for,
         // as the old file is, rather than left beside the drill.
         const QString name = sys(path);
-        whileBusy(
-            [&]() -> DWORD { return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError(); });
+        whileBusy(longestWait(), [&]() -> DWORD {
+            return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError();
+        });
         InterruptCleanup::forget(path);
     }
 
@@ -610,7 +622,7 @@ public:
         // save waits here until this one is done (or gives up, and says so).
         const QString path = sys(target.path);
         HANDLE file = INVALID_HANDLE_VALUE;
-        const DWORD error = whileBusy([&]() -> DWORD {
+        const DWORD error = whileBusy(longestWait(), [&]() -> DWORD {
             file = CreateFileW(wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
@@ -678,7 +690,7 @@ public:
                 error = failed(path);
         }
         if (!error.failed()) {
-            const DWORD renamed = place(open, temporary, path, overOld);
+            const DWORD renamed = place(open, temporary, path, overOld, longestWait());
             if (renamed != ERROR_SUCCESS)
                 error = fromLastError(renamed, path);
         }
