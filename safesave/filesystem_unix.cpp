@@ -526,10 +526,28 @@ public:
             return linkTo(self, target.path) == 0 ? FileError{}
                    : errno == EEXIST              ? madeMeanwhile(target)
                                                   : notPlaced(errno, target);
-        // Named for a moment: marked before, so that what a kill leaves is
-        // known for the program's.
-        mark(int(handle));
         QString linked;
+        if (const FileError error = nameOfItsOwn(handle, target, linked); error.failed())
+            return error;
+        if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
+            const FileError error = notPlaced(errno, target);
+            remove(linked);
+            return error;
+        }
+        InterruptCleanup::forget(linked);
+        if (!keepMark)
+            unmark(int(handle));
+        return {};
+    }
+
+    // Links an unnamed file to a name of its own in the target's folder,
+    // for a rename.  Named for a moment: marked before, so that what a kill
+    // leaves is known for the program's.
+    FileError nameOfItsOwn(Handle handle, const Target &target, QString &linked)
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(qint64(handle));
+        mark(int(handle));
+        linked.clear();
         for (int attempt = 0; attempt < temporaryAttempts && linked.isEmpty(); ++attempt) {
             const QString path = temporaryPath(target.folder);
             const InterruptCleanup::Hold hold;
@@ -544,17 +562,8 @@ public:
                     return notPlaced(error, target);
             }
         }
-        if (linked.isEmpty())
-            return {FileProblem::Other, EEXIST, target.folder};
-        if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
-            const FileError error = notPlaced(errno, target);
-            remove(linked);
-            return error;
-        }
-        InterruptCleanup::forget(linked);
-        if (!keepMark)
-            unmark(int(handle));
-        return {};
+        return linked.isEmpty() ? FileError{FileProblem::Other, EEXIST, target.folder}
+                                : FileError{};
     }
 
     FileError close(Handle handle) override
@@ -575,6 +584,15 @@ public:
 
     void remove(const QString &path) override
     {
+        // The backup that keepBackup() placed goes only while it is that
+        // file: another program may have put one of its own under the name.
+        if (path == m_backup.path) {
+            m_backup.path.clear();
+            struct stat named;
+            if (::lstat(onDisk(path).constData(), &named) != 0 || named.st_dev != m_backup.device ||
+                named.st_ino != m_backup.inode)
+                return;
+        }
         ::unlink(onDisk(path).constData());
         InterruptCleanup::forget(path);
     }
@@ -642,16 +660,27 @@ public:
         // same, though a later save will not take it for its own.
         if (!error.failed())
             mark(int(fd));
+        int stale = -1;
         if (!error.failed())
-            error = mayReplaceBackup(path, backup.exists);
-        if (!error.failed())
-            error = place(fd, temporary, backup, true);
+            error = staleBackup(path, stale);
+        if (!error.failed()) {
+            backup.exists = stale >= 0;
+            error = backup.exists ? replaceStale(fd, temporary, backup, stale)
+                                  : place(fd, temporary, backup, true);
+        }
+        if (stale >= 0)
+            ::close(stale);
+        // Only while it is still the new backup that has the temporary name:
+        // a file that went back there is another program's.
+        if (error.failed() && !temporary.isEmpty() && stillNamed(int(fd), temporary))
+            remove(temporary);
+        struct stat placed;
+        if (!error.failed() && ::fstat(int(fd), &placed) == 0)
+            m_backup = {path, placed.st_dev, placed.st_ino};
         if (::close(int(fd)) != 0 && !error.failed())
             error = failed(path);
         if (!error.failed())
             error = syncFolder(target.folder);
-        if (error.failed() && !temporary.isEmpty())
-            remove(temporary);
         return error;
     }
 
@@ -704,21 +733,65 @@ private:
     }
 
     // A NAME~ is replaced only where an earlier save of the program's left
-    // it: the user's, of one name, and marked.
-    static FileError mayReplaceBackup(const QString &path, bool &exists)
+    // it: the user's, of one name, and marked.  That one is kept open as
+    // `stale` (-1 where no NAME~ is there), so that it is known again when
+    // it is replaced.
+    static FileError staleBackup(const QString &path, int &stale)
     {
+        stale = -1;
         const int fd = ::open(onDisk(path).constData(),
                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            exists = false;
+        if (fd < 0)
             return errno == ENOENT ? FileError{} : failed(path);
-        }
-        exists = true;
         struct stat there;
         const bool ours = ::fstat(fd, &there) == 0 && S_ISREG(there.st_mode) &&
                           there.st_uid == ::geteuid() && there.st_nlink == 1 && isMarked(fd);
-        ::close(fd);
-        return ours ? FileError{} : FileError{FileProblem::Other, EEXIST, path};
+        if (!ours) {
+            ::close(fd);
+            return {FileProblem::Other, EEXIST, path};
+        }
+        stale = fd;
+        return {};
+    }
+
+    // Puts the new backup in the place of the stale NAME~ held open as
+    // `stale`, and of that one alone: another program may have put a file
+    // of its own under that name since it was looked at.  The two are
+    // exchanged in one step, and the one that then has the temporary name
+    // looked at: the stale one is removed, another program's goes back.
+    FileError replaceStale(Handle handle, QString &temporary, const Target &backup, int stale)
+    {
+        if (temporary.isEmpty()) {
+            if (const FileError error = nameOfItsOwn(handle, backup, temporary); error.failed())
+                return error;
+        }
+        const QByteArray from = onDisk(temporary);
+        const QByteArray to = onDisk(backup.path);
+        const InterruptCleanup::Hold hold;
+#ifdef RENAME_EXCHANGE
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
+            0) {
+            if (stillNamed(stale, temporary)) {
+                ::unlink(from.constData());
+                InterruptCleanup::forget(temporary);
+                temporary.clear();
+                return {};
+            }
+            (void)::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                              RENAME_EXCHANGE);
+            return {FileProblem::Other, EEXIST, backup.path};
+        }
+        if (errno != EINVAL)
+            return notPlaced(errno, backup);
+#endif
+        // Where the file system cannot exchange two names, the look comes
+        // just before the rename, which leaves a moment between them.
+        if (!stillNamed(stale, backup.path))
+            return {FileProblem::Other, EEXIST, backup.path};
+        const FileError error = place(handle, temporary, backup, true);
+        if (!error.failed())
+            temporary.clear();
+        return error;
     }
 
     // Holds the file that has the target's name now, as a save in place
@@ -808,6 +881,13 @@ private:
     }
 
     bool m_unnamed;
+    // The backup that keepBackup() last placed, until it is removed.
+    struct
+    {
+        QString path;
+        dev_t device = 0;
+        ino_t inode = 0;
+    } m_backup;
 };
 
 } // namespace

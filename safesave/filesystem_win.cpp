@@ -608,8 +608,31 @@ public:
     void remove(const QString &path) override
     {
         // A backup that a scanner glances at as it is removed is waited for,
-        // as the old file is, rather than left beside the drill.
+        // as the old file is, rather than left beside the drill; the one that
+        // keepBackup() placed goes only while it is that file, as another
+        // program may have put one of its own under the name.
         const QString name = sys(path);
+        if (path == m_backup.path) {
+            m_backup.path.clear();
+            HANDLE file = INVALID_HANDLE_VALUE;
+            whileBusy(longestWait(), [&]() -> DWORD {
+                file = CreateFileW(
+                    wide(name), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+            });
+            if (file == INVALID_HANDLE_VALUE)
+                return;
+            BY_HANDLE_FILE_INFORMATION there = {};
+            if (GetFileInformationByHandle(file, &there) &&
+                there.dwVolumeSerialNumber == m_backup.volume &&
+                ((quint64(there.nFileIndexHigh) << 32) | there.nFileIndexLow) == m_backup.index) {
+                FILE_DISPOSITION_INFO dispose = {TRUE};
+                SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+            }
+            CloseHandle(file);
+            return;
+        }
         whileBusy(longestWait(), [&]() -> DWORD {
             return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError();
         });
@@ -669,18 +692,27 @@ public:
         // Whole and on the disk before it has the backup's name, and marked
         // as this program's, so that a later save may replace it if this one
         // is killed: a NAME~ of anyone else stays, and the save says it kept
-        // no backup.
-        const DWORD there = GetFileAttributesW(wide(sys(path)));
-        const bool overOld = there != INVALID_FILE_ATTRIBUTES;
-        if (overOld && !isOwnBackup(path, there))
-            return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        // no backup.  The stale one is held open, shared with nobody, from
+        // the look at it to its deleting through that handle, so that no
+        // other program's file can take its place meanwhile; a file that
+        // another program makes under the name before the new backup has it
+        // stays too.
+        HANDLE stale = INVALID_HANDLE_VALUE;
+        if (GetFileAttributesW(wide(sys(path))) != INVALID_FILE_ATTRIBUTES) {
+            stale = ownBackup(path);
+            if (stale == INVALID_HANDLE_VALUE)
+                return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        }
         Handle handle = -1;
         QString temporary;
-        if (const FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
-            error.failed())
+        FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
+        if (error.failed()) {
+            if (stale != INVALID_HANDLE_VALUE)
+                CloseHandle(stale);
             return error;
+        }
         OpenFile &open = openFile(handle);
-        FileError error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
+        error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
         if (!error.failed() && !FlushFileBuffers(open.file))
             error = failed(path);
         if (!error.failed()) {
@@ -689,11 +721,22 @@ public:
             if (!SetFileInformationByHandle(open.file, FileBasicInfo, &basic, sizeof basic))
                 error = failed(path);
         }
+        if (stale != INVALID_HANDLE_VALUE) {
+            FILE_DISPOSITION_INFO dispose = {!error.failed()};
+            if (!error.failed() &&
+                !SetFileInformationByHandle(stale, FileDispositionInfo, &dispose, sizeof dispose))
+                error = failed(path);
+            CloseHandle(stale);
+        }
         if (!error.failed()) {
-            const DWORD renamed = place(open, temporary, path, overOld, longestWait());
+            const DWORD renamed = place(open, temporary, path, false, longestWait());
             if (renamed != ERROR_SUCCESS)
                 error = fromLastError(renamed, path);
         }
+        BY_HANDLE_FILE_INFORMATION placed = {};
+        if (!error.failed() && GetFileInformationByHandle(open.file, &placed))
+            m_backup = {path, placed.dwVolumeSerialNumber,
+                        (quint64(placed.nFileIndexHigh) << 32) | placed.nFileIndexLow};
         // Thrown away as it closes where it did not take the name.
         close(handle);
         return error;
@@ -705,14 +748,38 @@ private:
     // and system together would not), for the teacher to find.
     static constexpr DWORD backupMark = FILE_ATTRIBUTE_SYSTEM;
 
-    // A NAME~ that a killed save left: a file of one name with the mark.
-    static bool isOwnBackup(const QString &path, DWORD attributes)
+    // A NAME~ that a killed save left (a file of one name with the mark),
+    // open to be deleted and shared with nobody; none where NAME~ is not
+    // such a file.
+    HANDLE ownBackup(const QString &path)
     {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        whileBusy(longestWait(), [&]() -> DWORD {
+            file = CreateFileW(wide(sys(path)), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
+        if (file == INVALID_HANDLE_VALUE)
+            return file;
         const DWORD marks = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN |
                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
                             FILE_ATTRIBUTE_REPARSE_POINT;
-        return (attributes & marks) == backupMark && linkCount(path) == 1;
+        BY_HANDLE_FILE_INFORMATION there = {};
+        if (GetFileInformationByHandle(file, &there) &&
+            (there.dwFileAttributes & marks) == backupMark && there.nNumberOfLinks == 1)
+            return file;
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
     }
+
+    // The backup that keepBackup() last placed, until it is removed.
+    struct
+    {
+        QString path;
+        DWORD volume = 0;
+        quint64 index = 0;
+    } m_backup;
 
     static DWORD linkCount(const QString &path)
     {

@@ -411,3 +411,24 @@ TEST_F(FaultInjectionTest, AFileThatAnotherProgramMakesUnderTheNewNameMeanwhileI
         ASSERT_TRUE(QFile::remove(u"new.tkm"_s));
     }
 }
+
+TEST_F(FaultInjectionTest, ABackupThatAnotherProgramReplacedMeanwhileIsNotRemoved)
+{
+    // While the drill is written over, another program puts a file of its
+    // own under the backup's name: the save, done, takes away only its own.
+    ASSERT_TRUE(TempWorkDir::write(u"copy.txt"_s, "the teacher's copy"));
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    disk.before = [](FaultyFileSystem::Call call) {
+        if (call == FaultyFileSystem::Call::Overwrite) {
+            QFile::remove(u"drill1.tkm~"_s);
+            QFile::rename(u"copy.txt"_s, u"drill1.tkm~"_s);
+        }
+    };
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+    EXPECT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"keep.tkm"_s}));
+}

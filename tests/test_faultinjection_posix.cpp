@@ -27,10 +27,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -497,6 +500,64 @@ TEST_F(PosixFaultTest, ABackupStaysTrue)
               inPlace + QStringList{u"上書きする間の控え「drill1.tkm~」を残せませんでした。"_s});
     EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
     EXPECT_EQ(TempWorkDir::read(u"other.tkm"_s), "a third drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
+}
+
+TEST_F(PosixFaultTest, AStaleBackupIsReplacedOnlyWhileItIsTheProgramsOwn)
+{
+    // A killed save in place left its NAME~, the program's own.  The moment
+    // the next save looks at it, another program puts the teacher's own
+    // copy under that name: whatever the save then does, that copy stays.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                ::raise(SIGKILL);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        return "not killed";
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_TRUE(TempWorkDir::write(u"copy.txt"_s, "the teacher's copy"));
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, ".", IN_OPEN), 0);
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    std::thread otherProgram([&] {
+        alignas(inotify_event) char events[4096];
+        while (true) {
+            pollfd ready[] = {{watch, POLLIN, 0}, {done[0], POLLIN, 0}};
+            if (::poll(ready, 2, -1) < 0 || ready[1].revents)
+                return;
+            const ssize_t size = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len && std::string_view(event->name) == "drill1.tkm~") {
+                    ::rename("copy.txt", "drill1.tkm~");
+                    return;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    });
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "a second drill\r\n", disk);
+    EXPECT_EQ(::write(done[1], "x", 1), 1);
+    otherProgram.join();
+    ::close(done[0]);
+    ::close(done[1]);
+    ::close(watch);
+
+    EXPECT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "a second drill\r\n");
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
     EXPECT_EQ(TempWorkDir::entries(),
               QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
 }
