@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -97,6 +98,15 @@ public:
     // short.
     std::chrono::milliseconds longestWait() const { return m_longestWait; }
     void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
+    // What runs between the attempts of such a wait, every few hundredths of
+    // a second: a window lets its events through, so that it keeps painting
+    // and answering the desktop while a save or a read waits on its thread.
+    void setWhileWaiting(std::function<void()> step) { m_whileWaiting = std::move(step); }
+    void whileWaiting() const
+    {
+        if (m_whileWaiting)
+            m_whileWaiting();
+    }
 
     // The whole of the regular file `name`, of at most `largest` bytes.  A
     // named pipe, a device or a socket is refused before a byte is read, and
@@ -196,6 +206,7 @@ protected:
 
 private:
     std::chrono::milliseconds m_longestWait{5000};
+    std::function<void()> m_whileWaiting;
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static constexpr QLatin1String temporaryPrefix{".~tkm-"};
     static constexpr QLatin1String temporarySuffix{".tmp"};

@@ -244,12 +244,12 @@ constexpr std::chrono::seconds usualWait{10};
 // file (a lock that no other open of it shares, even in this process): a
 // save in place holds the write lock, a save that replaces the file takes it
 // for the moment of the rename, a reader takes the shared one.  False once
-// another has held it for `wait`; true where the file system has no such
+// another has held it for the file system's longestWait(); true where the file system has no such
 // locks, as nothing could be held then.
-bool lockWhole(int fd, short type, std::chrono::milliseconds wait)
+bool lockWhole(int fd, short type, const FileSystem &system)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point giveUp = Clock::now() + wait;
+    const Clock::time_point giveUp = Clock::now() + system.longestWait();
     std::chrono::milliseconds pause{1};
     while (true) {
         struct flock whole = {};
@@ -262,6 +262,7 @@ bool lockWhole(int fd, short type, std::chrono::milliseconds wait)
         if (Clock::now() >= giveUp)
             return false;
         std::this_thread::sleep_for(pause);
+        system.whileWaiting();
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
@@ -328,9 +329,8 @@ public:
         // A save writing it over in place holds it until the new bytes are
         // whole and checked.
         FileError error = there.st_size > largest ? FileError{FileProblem::FileTooLarge, 0, name}
-                          : !lockWhole(fd, F_RDLCK, longestWait())
-                              ? FileError{FileProblem::InUse, 0, name}
-                              : readAt(fd, largest, bytes);
+                          : !lockWhole(fd, F_RDLCK, *this) ? FileError{FileProblem::InUse, 0, name}
+                                                           : readAt(fd, largest, bytes);
         error.path = name;
         ::close(fd);
         return error;
@@ -607,7 +607,7 @@ public:
             if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
                 error.failed())
                 return error;
-            if (!lockWhole(fd, F_WRLCK, longestWait())) {
+            if (!lockWhole(fd, F_WRLCK, *this)) {
                 ::close(fd);
                 return {FileProblem::InUse, 0, target.path};
             }
@@ -815,7 +815,7 @@ private:
                 ::close(fd);
                 return {};
             }
-            if (!lockWhole(fd, F_WRLCK, longestWait())) {
+            if (!lockWhole(fd, F_WRLCK, *this)) {
                 ::close(fd);
                 return {FileProblem::InUse, 0, target.path};
             }

@@ -234,22 +234,24 @@ constexpr DWORD temporaryMarks =
 constexpr DWORD ownMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // Runs attempt() until it no longer fails with one of the errors of a file
-// that another program holds, or until `wait` has passed; its last error.
+// that another program holds, or until the file system's longestWait() has
+// passed; its last error.
 // Other programs let go soon: a virus scanner, the search indexer, a backup
 // such as OneDrive's or Explorer read a file for a moment after it changes,
 // and hold it without letting it be replaced meanwhile (FileSystem's
 // longestWait(), a few seconds).
-template <typename Attempt> DWORD whileBusy(std::chrono::milliseconds wait, Attempt attempt)
+template <typename Attempt> DWORD whileBusy(const FileSystem &system, Attempt attempt)
 {
-    const ULONGLONG busyForMs = ULONGLONG(wait.count());
+    const ULONGLONG busyForMs = ULONGLONG(system.longestWait().count());
     const ULONGLONG started = GetTickCount64();
-    for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 200)) {
+    for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 50)) {
         const DWORD error = attempt();
         const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                           error == ERROR_USER_MAPPED_FILE;
         if (!busy || GetTickCount64() - started >= busyForMs)
             return error;
         Sleep(pause);
+        system.whileWaiting();
     }
 }
 
@@ -303,10 +305,10 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
 // old file of that name if `overOld`, waiting a few seconds for another
 // program that holds the old file; the system's error.
 DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld,
-            std::chrono::milliseconds wait)
+            const FileSystem &system)
 {
     const QString destination = WindowsPath::native(WindowsPath::full(path));
-    return whileBusy(wait, [&]() -> DWORD {
+    return whileBusy(system, [&]() -> DWORD {
         // Placed and forgotten in one step for an interruption, which would
         // otherwise delete the placed file through the handle.
         const InterruptCleanup::Hold hold;
@@ -419,7 +421,7 @@ public:
         // writer, so that a save writing it over in place (whose share mode
         // lets no writer in) is waited for rather than read half written.
         HANDLE file = INVALID_HANDLE_VALUE;
-        const DWORD opened = whileBusy(longestWait(), [&]() -> DWORD {
+        const DWORD opened = whileBusy(*this, [&]() -> DWORD {
             file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
@@ -573,7 +575,7 @@ public:
         // Still hidden as a temporary file, the drill would seem lost.
         if (open.unmarked != ERROR_SUCCESS)
             return fromLastError(open.unmarked, target.path);
-        const DWORD error = place(open, temporary, target.path, target.exists, longestWait());
+        const DWORD error = place(open, temporary, target.path, target.exists, *this);
         // A file that another program made under the new name meanwhile is
         // its own: it stays, and the save says why it did not.
         if (!target.exists && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
@@ -615,7 +617,7 @@ public:
         if (path == m_backup.path) {
             m_backup.path.clear();
             HANDLE file = INVALID_HANDLE_VALUE;
-            whileBusy(longestWait(), [&]() -> DWORD {
+            whileBusy(*this, [&]() -> DWORD {
                 file = CreateFileW(
                     wide(name), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -633,7 +635,7 @@ public:
             CloseHandle(file);
             return;
         }
-        whileBusy(longestWait(), [&]() -> DWORD {
+        whileBusy(*this, [&]() -> DWORD {
             return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError();
         });
         InterruptCleanup::forget(path);
@@ -645,7 +647,7 @@ public:
         // save waits here until this one is done (or gives up, and says so).
         const QString path = sys(target.path);
         HANDLE file = INVALID_HANDLE_VALUE;
-        const DWORD error = whileBusy(longestWait(), [&]() -> DWORD {
+        const DWORD error = whileBusy(*this, [&]() -> DWORD {
             file = CreateFileW(wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
@@ -729,7 +731,7 @@ public:
             CloseHandle(stale);
         }
         if (!error.failed()) {
-            const DWORD renamed = place(open, temporary, path, false, longestWait());
+            const DWORD renamed = place(open, temporary, path, false, *this);
             if (renamed != ERROR_SUCCESS)
                 error = fromLastError(renamed, path);
         }
@@ -754,7 +756,7 @@ private:
     HANDLE ownBackup(const QString &path)
     {
         HANDLE file = INVALID_HANDLE_VALUE;
-        whileBusy(longestWait(), [&]() -> DWORD {
+        whileBusy(*this, [&]() -> DWORD {
             file = CreateFileW(wide(sys(path)), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
                                OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
