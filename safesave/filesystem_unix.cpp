@@ -244,8 +244,8 @@ constexpr std::chrono::seconds usualWait{10};
 // file (a lock that no other open of it shares, even in this process): a
 // save in place holds the write lock, a save that replaces the file takes it
 // for the moment of the rename, a reader takes the shared one.  False once
-// another has held it for the file system's longestWait(); true where the file system has no such
-// locks, as nothing could be held then.
+// another has held it for the file system's longestWait(); true where the
+// file system has no such locks, as nothing could be held then.
 bool lockWhole(int fd, short type, const FileSystem &system)
 {
     using Clock = std::chrono::steady_clock;
@@ -672,8 +672,12 @@ public:
             ::close(stale);
         // Only while it is still the new backup that has the temporary name:
         // a file that went back there is another program's.
-        if (error.failed() && !temporary.isEmpty() && stillNamed(int(fd), temporary))
-            remove(temporary);
+        if (error.failed() && !temporary.isEmpty()) {
+            if (stillNamed(int(fd), temporary))
+                remove(temporary);
+            else
+                InterruptCleanup::forget(temporary);
+        }
         struct stat placed;
         if (!error.failed() && ::fstat(int(fd), &placed) == 0)
             m_backup = {path, placed.st_dev, placed.st_ino};
