@@ -111,7 +111,12 @@ struct SaveResult
 // never reads a file half written over.  Its old bytes are read first and kept
 // in memory, and copied to NAME~ beside it where the folder allows (written and
 // synced under a temporary name, then named, replacing only a NAME~ that an
-// earlier save of the program's left); the new bytes, which wait in memory
+// earlier save of the program's left, and only while it is that file: it is
+// held open from the look at it, and exchanged with the new one in one step
+// (Linux; elsewhere looked at again just before the rename) or deleted
+// through its handle (Windows), so that a file another program puts there
+// meanwhile stays; the backup is removed afterwards only while its name
+// still leads to it); the new bytes, which wait in memory
 // until the commit, are written, synced and read back; on any failure the old
 // bytes are written back.  Interruptions wait until the file is whole again,
 // and then say what was done.  SaveResult::inPlace says that this was done,
