@@ -350,6 +350,10 @@ DrillFileReader::Result DrillFileReader::readFile(const QString &fileName)
         return Refusal{
             0,
             QStringLiteral("ファイル「%1」を読み込めませんでした（装置のエラー）。").arg(fileName)};
+    case FileProblem::InUse:
+        // Being written over in place by a save, for longer than a read waits.
+        return Refusal{
+            0, QStringLiteral("ファイル「%1」がほかのプログラムで使われています。").arg(fileName)};
     default:
         return Refusal{0, QStringLiteral("ファイル「%1」を読めません（システムのエラー番号 %2）。")
                               .arg(fileName)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -37,6 +39,9 @@ enum class FileProblem {
     OldFileTooLarge,   // too large to be kept in memory while it is written over
     OutOfMemory,
     Changed, // read back, the file is not what was written
+    // A new name that another program gave a file of its own while the save
+    // wrote: that file is left, not replaced.
+    MadeMeanwhile,
     Other,
 };
 
@@ -87,9 +92,28 @@ public:
     // FAT): the temporary file has a name from the start.
     static std::unique_ptr<FileSystem> withNamedTemporaries();
 
+    // How long a save or a read waits for another save that holds the file
+    // (an in-place save writing it over) before it says the file is in use.
+    // A few seconds in the program; a test that holds a file itself makes it
+    // short.
+    std::chrono::milliseconds longestWait() const { return m_longestWait; }
+    void setLongestWait(std::chrono::milliseconds wait) { m_longestWait = wait; }
+    // What runs between the attempts of such a wait, every few hundredths of
+    // a second: a window lets its events through, so that it keeps painting
+    // and answering the desktop while a save or a read waits on its thread.
+    void setWhileWaiting(std::function<void()> step) { m_whileWaiting = std::move(step); }
+    void whileWaiting() const
+    {
+        if (m_whileWaiting)
+            m_whileWaiting();
+    }
+
     // The whole of the regular file `name`, of at most `largest` bytes.  A
     // named pipe, a device or a socket is refused before a byte is read, and
-    // nothing waits on one.
+    // nothing waits on one.  Read under the file's shared lock (Windows: a
+    // share mode that lets no writer in), so that a save writing it over in
+    // place is waited for, as long as longestWait(), rather than read half
+    // written; then InUse.
     virtual FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) = 0;
 
     // Follows the links that may be followed; refuses what cannot be replaced
@@ -115,7 +139,9 @@ public:
     // Returns once the bytes are on the disk.
     virtual FileError sync(Handle handle) = 0;
     // Puts the synced temporary file in the target's place in one step.  The
-    // handle stays to be closed.
+    // handle stays to be closed.  An old file is first held as openInPlace()
+    // holds it, so that no save writing it over in place is under way as it
+    // loses its name; where one holds it for longer than longestWait(), InUse.
     virtual FileError replace(Handle handle, const QString &temporary, const Target &target) = 0;
     virtual FileError close(Handle handle) = 0;
     // Returns once the folder's new entry is on the disk.
@@ -169,6 +195,9 @@ protected:
                 return false;
         return true;
     }
+    explicit FileSystem(std::chrono::milliseconds longestWait) : m_longestWait(longestWait) {}
+    FileSystem() = default;
+
     // How many names createTemporary() tries before it gives up.
     static constexpr int temporaryAttempts = 100;
     // The largest old file that is written over in place: its bytes are kept
@@ -176,6 +205,8 @@ protected:
     static constexpr qint64 largestInPlace = qint64(256) * 1024 * 1024;
 
 private:
+    std::chrono::milliseconds m_longestWait{5000};
+    std::function<void()> m_whileWaiting;
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static constexpr QLatin1String temporaryPrefix{".~tkm-"};
     static constexpr QLatin1String temporarySuffix{".tmp"};

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -236,21 +237,23 @@ bool isMarked(int)
 }
 #endif
 
-// How long a save in place waits for another one to let go of the file.
-constexpr std::chrono::seconds longestWait{10};
+// How long a save waits for another one to let go of the file.
+constexpr std::chrono::seconds usualWait{10};
 
-// The lock of a file written over in place, on its open file (an open file
-// description lock, which no other open of it shares, even in this
-// process).  False once another save has held it for longestWait; true
-// where the file system has no such locks, as nothing could be held then.
-bool lockInPlace(int fd)
+// Takes an open file description lock of `type` on the whole of the open
+// file (a lock that no other open of it shares, even in this process): a
+// save in place holds the write lock, a save that replaces the file takes it
+// for the moment of the rename, a reader takes the shared one.  False once
+// another has held it for the file system's longestWait(); true where the
+// file system has no such locks, as nothing could be held then.
+bool lockWhole(int fd, short type, const FileSystem &system)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point giveUp = Clock::now() + longestWait;
+    const Clock::time_point giveUp = Clock::now() + system.longestWait();
     std::chrono::milliseconds pause{1};
     while (true) {
         struct flock whole = {};
-        whole.l_type = F_WRLCK;
+        whole.l_type = type;
         whole.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
             return true;
@@ -259,8 +262,18 @@ bool lockInPlace(int fd)
         if (Clock::now() >= giveUp)
             return false;
         std::this_thread::sleep_for(pause);
+        system.whileWaiting();
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+// Whether the open file is still the one that has the name `path`.
+bool stillNamed(int fd, const QString &path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(onDisk(path).constData(), &named) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // Locks a named temporary file for as long as its save lives.  False when a
@@ -294,7 +307,10 @@ FileError readAt(int fd, qint64 largest, QByteArray &bytes)
 class PosixFileSystem : public FileSystem
 {
 public:
-    explicit PosixFileSystem(bool unnamedTemporaries) : m_unnamed(unnamedTemporaries) {}
+    explicit PosixFileSystem(bool unnamedTemporaries)
+        : FileSystem(usualWait), m_unnamed(unnamedTemporaries)
+    {
+    }
 
     FileError readSmallFile(const QString &name, qint64 largest, QByteArray &bytes) override
     {
@@ -310,8 +326,11 @@ public:
         int fd = -1;
         if (const FileError error = openRegular(name, O_RDONLY, fd, there); error.failed())
             return error;
+        // A save writing it over in place holds it until the new bytes are
+        // whole and checked.
         FileError error = there.st_size > largest ? FileError{FileProblem::FileTooLarge, 0, name}
-                                                  : readAt(fd, largest, bytes);
+                          : !lockWhole(fd, F_RDLCK, *this) ? FileError{FileProblem::InUse, 0, name}
+                                                           : readAt(fd, largest, bytes);
         error.path = name;
         ::close(fd);
         return error;
@@ -479,9 +498,21 @@ public:
     // place or not.
     FileError place(Handle handle, const QString &temporary, const Target &target, bool keepMark)
     {
+        int held = -1;
+        if (const FileError error = holdOld(target, held); error.failed())
+            return error;
+        const FileError error = placeHeld(handle, temporary, target, keepMark);
+        if (held >= 0)
+            ::close(held);
+        return error;
+    }
+
+    FileError placeHeld(Handle handle, const QString &temporary, const Target &target,
+                        bool keepMark)
+    {
         if (!temporary.isEmpty()) {
-            if (::rename(onDisk(temporary).constData(), onDisk(target.path).constData()) != 0)
-                return notPlaced(errno, target);
+            if (renameTo(temporary, target) != 0)
+                return errno == EEXIST ? madeMeanwhile(target) : notPlaced(errno, target);
             InterruptCleanup::forget(temporary);
             if (!keepMark)
                 unmark(int(handle));
@@ -491,16 +522,32 @@ public:
         // a new name, or to a name of its own and renamed over the old file,
         // as no call links over a file that exists.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(qint64(handle));
-        if (!target.exists) {
-            if (linkTo(self, target.path) == 0)
-                return {};
-            if (errno != EEXIST)
-                return notPlaced(errno, target);
-        }
-        // Named for a moment: marked before, so that what a kill leaves is
-        // known for the program's.
-        mark(int(handle));
+        if (!target.exists)
+            return linkTo(self, target.path) == 0 ? FileError{}
+                   : errno == EEXIST              ? madeMeanwhile(target)
+                                                  : notPlaced(errno, target);
         QString linked;
+        if (const FileError error = nameOfItsOwn(handle, target, linked); error.failed())
+            return error;
+        if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
+            const FileError error = notPlaced(errno, target);
+            remove(linked);
+            return error;
+        }
+        InterruptCleanup::forget(linked);
+        if (!keepMark)
+            unmark(int(handle));
+        return {};
+    }
+
+    // Links an unnamed file to a name of its own in the target's folder,
+    // for a rename.  Named for a moment: marked before, so that what a kill
+    // leaves is known for the program's.
+    FileError nameOfItsOwn(Handle handle, const Target &target, QString &linked)
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(qint64(handle));
+        mark(int(handle));
+        linked.clear();
         for (int attempt = 0; attempt < temporaryAttempts && linked.isEmpty(); ++attempt) {
             const QString path = temporaryPath(target.folder);
             const InterruptCleanup::Hold hold;
@@ -515,17 +562,8 @@ public:
                     return notPlaced(error, target);
             }
         }
-        if (linked.isEmpty())
-            return {FileProblem::Other, EEXIST, target.folder};
-        if (::rename(onDisk(linked).constData(), onDisk(target.path).constData()) != 0) {
-            const FileError error = notPlaced(errno, target);
-            remove(linked);
-            return error;
-        }
-        InterruptCleanup::forget(linked);
-        if (!keepMark)
-            unmark(int(handle));
-        return {};
+        return linked.isEmpty() ? FileError{FileProblem::Other, EEXIST, target.folder}
+                                : FileError{};
     }
 
     FileError close(Handle handle) override
@@ -546,6 +584,15 @@ public:
 
     void remove(const QString &path) override
     {
+        // The backup that keepBackup() placed goes only while it is that
+        // file: another program may have put one of its own under the name.
+        if (path == m_backup.path) {
+            m_backup.path.clear();
+            struct stat named;
+            if (::lstat(onDisk(path).constData(), &named) != 0 || named.st_dev != m_backup.device ||
+                named.st_ino != m_backup.inode)
+                return;
+        }
         ::unlink(onDisk(path).constData());
         InterruptCleanup::forget(path);
     }
@@ -560,13 +607,11 @@ public:
             if (const FileError error = openRegular(target.path, O_RDWR | O_NOFOLLOW, fd, there);
                 error.failed())
                 return error;
-            if (!lockInPlace(fd)) {
+            if (!lockWhole(fd, F_WRLCK, *this)) {
                 ::close(fd);
                 return {FileProblem::InUse, 0, target.path};
             }
-            struct stat named;
-            if (::lstat(onDisk(target.path).constData(), &named) == 0 &&
-                named.st_dev == there.st_dev && named.st_ino == there.st_ino) {
+            if (stillNamed(fd, target.path)) {
                 handle = fd;
                 return {};
             }
@@ -615,16 +660,31 @@ public:
         // same, though a later save will not take it for its own.
         if (!error.failed())
             mark(int(fd));
+        int stale = -1;
         if (!error.failed())
-            error = mayReplaceBackup(path, backup.exists);
-        if (!error.failed())
-            error = place(fd, temporary, backup, true);
+            error = staleBackup(path, stale);
+        if (!error.failed()) {
+            backup.exists = stale >= 0;
+            error = backup.exists ? replaceStale(fd, temporary, backup, stale)
+                                  : place(fd, temporary, backup, true);
+        }
+        if (stale >= 0)
+            ::close(stale);
+        // Only while it is still the new backup that has the temporary name:
+        // a file that went back there is another program's.
+        if (error.failed() && !temporary.isEmpty()) {
+            if (stillNamed(int(fd), temporary))
+                remove(temporary);
+            else
+                InterruptCleanup::forget(temporary);
+        }
+        struct stat placed;
+        if (!error.failed() && ::fstat(int(fd), &placed) == 0)
+            m_backup = {path, placed.st_dev, placed.st_ino};
         if (::close(int(fd)) != 0 && !error.failed())
             error = failed(path);
         if (!error.failed())
             error = syncFolder(target.folder);
-        if (error.failed() && !temporary.isEmpty())
-            remove(temporary);
         return error;
     }
 
@@ -677,21 +737,125 @@ private:
     }
 
     // A NAME~ is replaced only where an earlier save of the program's left
-    // it: the user's, of one name, and marked.
-    static FileError mayReplaceBackup(const QString &path, bool &exists)
+    // it: the user's, of one name, and marked.  That one is kept open as
+    // `stale` (-1 where no NAME~ is there), so that it is known again when
+    // it is replaced.
+    static FileError staleBackup(const QString &path, int &stale)
     {
+        stale = -1;
         const int fd = ::open(onDisk(path).constData(),
                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            exists = false;
+        if (fd < 0)
             return errno == ENOENT ? FileError{} : failed(path);
-        }
-        exists = true;
         struct stat there;
         const bool ours = ::fstat(fd, &there) == 0 && S_ISREG(there.st_mode) &&
                           there.st_uid == ::geteuid() && there.st_nlink == 1 && isMarked(fd);
-        ::close(fd);
-        return ours ? FileError{} : FileError{FileProblem::Other, EEXIST, path};
+        if (!ours) {
+            ::close(fd);
+            return {FileProblem::Other, EEXIST, path};
+        }
+        stale = fd;
+        return {};
+    }
+
+    // Puts the new backup in the place of the stale NAME~ held open as
+    // `stale`, and of that one alone: another program may have put a file
+    // of its own under that name since it was looked at.  The two are
+    // exchanged in one step, and the one that then has the temporary name
+    // looked at: the stale one is removed, another program's goes back.
+    FileError replaceStale(Handle handle, QString &temporary, const Target &backup, int stale)
+    {
+        if (temporary.isEmpty()) {
+            if (const FileError error = nameOfItsOwn(handle, backup, temporary); error.failed())
+                return error;
+        }
+        const QByteArray from = onDisk(temporary);
+        const QByteArray to = onDisk(backup.path);
+        const InterruptCleanup::Hold hold;
+#ifdef RENAME_EXCHANGE
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
+            0) {
+            if (stillNamed(stale, temporary)) {
+                ::unlink(from.constData());
+                InterruptCleanup::forget(temporary);
+                temporary.clear();
+                return {};
+            }
+            (void)::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                              RENAME_EXCHANGE);
+            return {FileProblem::Other, EEXIST, backup.path};
+        }
+        if (errno != EINVAL)
+            return notPlaced(errno, backup);
+#endif
+        // Where the file system cannot exchange two names, the look comes
+        // just before the rename, which leaves a moment between them.
+        if (!stillNamed(stale, backup.path))
+            return {FileProblem::Other, EEXIST, backup.path};
+        const FileError error = place(handle, temporary, backup, true);
+        if (!error.failed())
+            temporary.clear();
+        return error;
+    }
+
+    // Holds the file that has the target's name now, as a save in place
+    // holds it, so that none is writing it over as it loses its name: that
+    // save would go on writing a file that no name leads to, and say it had
+    // saved.  `held` stays -1 where nothing is there to hold, or nothing can
+    // be held (a file system without such locks, or the file not openable
+    // for writing); the rename then goes ahead as it always did.
+    FileError holdOld(const Target &target, int &held)
+    {
+        held = -1;
+        if (!target.exists)
+            return {};
+        for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
+            const int fd = ::open(onDisk(target.path).constData(),
+                                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            struct stat there;
+            if (fd < 0)
+                return {};
+            if (::fstat(fd, &there) != 0 || !S_ISREG(there.st_mode)) {
+                ::close(fd);
+                return {};
+            }
+            if (!lockWhole(fd, F_WRLCK, *this)) {
+                ::close(fd);
+                return {FileProblem::InUse, 0, target.path};
+            }
+            // Replaced while this waited: the lock is on a file of no name.
+            if (stillNamed(fd, target.path)) {
+                held = fd;
+                return {};
+            }
+            ::close(fd);
+        }
+        return {FileProblem::InUse, 0, target.path};
+    }
+
+    // A new name that another program gave a file of its own since the save
+    // began: its file is not replaced.
+    static FileError madeMeanwhile(const Target &target)
+    {
+        return {FileProblem::MadeMeanwhile, EEXIST, target.path};
+    }
+
+    // Renames a named temporary file to the target's name: over the old file,
+    // or only where no file has the name yet (where the file system can say,
+    // fails with EEXIST otherwise).
+    static int renameTo(const QString &temporary, const Target &target)
+    {
+        const QByteArray from = onDisk(temporary);
+        const QByteArray to = onDisk(target.path);
+#ifdef RENAME_NOREPLACE
+        if (!target.exists) {
+            const int result =
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            if (result == 0 || errno != EINVAL)
+                return result;
+        }
+#endif
+        return ::rename(from.constData(), to.constData());
     }
 
     static int linkTo(const QByteArray &self, const QString &path)
@@ -721,6 +885,13 @@ private:
     }
 
     bool m_unnamed;
+    // The backup that keepBackup() last placed, until it is removed.
+    struct
+    {
+        QString path;
+        dev_t device = 0;
+        ino_t inode = 0;
+    } m_backup;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <aclapi.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -232,24 +233,25 @@ constexpr DWORD temporaryMarks =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
 constexpr DWORD ownMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// How long a save waits for other programs to let go of the old file: a virus
-// scanner, the search indexer, a backup such as OneDrive's or Explorer read a
-// file for a moment after it changes, and hold it without letting it be
-// replaced meanwhile.
-constexpr ULONGLONG busyForMs = 5000;
-
 // Runs attempt() until it no longer fails with one of the errors of a file
-// that another program holds, or until busyForMs has passed; its last error.
-template <typename Attempt> DWORD whileBusy(Attempt attempt)
+// that another program holds, or until the file system's longestWait() has
+// passed; its last error.
+// Other programs let go soon: a virus scanner, the search indexer, a backup
+// such as OneDrive's or Explorer read a file for a moment after it changes,
+// and hold it without letting it be replaced meanwhile (FileSystem's
+// longestWait(), a few seconds).
+template <typename Attempt> DWORD whileBusy(const FileSystem &system, Attempt attempt)
 {
+    const ULONGLONG busyForMs = ULONGLONG(system.longestWait().count());
     const ULONGLONG started = GetTickCount64();
-    for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 200)) {
+    for (DWORD pause = 5;; pause = qMin<DWORD>(pause * 2, 50)) {
         const DWORD error = attempt();
         const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                           error == ERROR_USER_MAPPED_FILE;
         if (!busy || GetTickCount64() - started >= busyForMs)
             return error;
         Sleep(pause);
+        system.whileWaiting();
     }
 }
 
@@ -302,10 +304,11 @@ DWORD renameOpen(HANDLE file, const QString &destination, bool overOld)
 // Gives the open temporary file the name `path` through its handle, over an
 // old file of that name if `overOld`, waiting a few seconds for another
 // program that holds the old file; the system's error.
-DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld)
+DWORD place(OpenFile &open, const QString &temporary, const QString &path, bool overOld,
+            const FileSystem &system)
 {
     const QString destination = WindowsPath::native(WindowsPath::full(path));
-    return whileBusy([&]() -> DWORD {
+    return whileBusy(system, [&]() -> DWORD {
         // Placed and forgotten in one step for an interruption, which would
         // otherwise delete the placed file through the handle.
         const InterruptCleanup::Hold hold;
@@ -413,12 +416,18 @@ public:
         const DWORD attributes = GetFileAttributesW(wide(path));
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return {FileProblem::IsAFolder, 0, name};
-        // Shared with everyone, so that reading a drill never stops a save of it.
-        const HANDLE file = CreateFileW(wide(path), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared with every other reader, and with a save that replaces it,
+        // so that reading a drill never stops a save of it; not with a
+        // writer, so that a save writing it over in place (whose share mode
+        // lets no writer in) is waited for rather than read half written.
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const DWORD opened = whileBusy(*this, [&]() -> DWORD {
+            file = CreateFileW(wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
         if (file == INVALID_HANDLE_VALUE)
-            return failed(name);
+            return fromLastError(opened, name);
         FileError error;
         LARGE_INTEGER size = {};
         if (GetFileType(file) != FILE_TYPE_DISK)
@@ -566,7 +575,11 @@ public:
         // Still hidden as a temporary file, the drill would seem lost.
         if (open.unmarked != ERROR_SUCCESS)
             return fromLastError(open.unmarked, target.path);
-        const DWORD error = place(open, temporary, target.path, target.exists);
+        const DWORD error = place(open, temporary, target.path, target.exists, *this);
+        // A file that another program made under the new name meanwhile is
+        // its own: it stays, and the save says why it did not.
+        if (!target.exists && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+            return {FileProblem::MadeMeanwhile, qint64(error), target.path};
         if (error != ERROR_SUCCESS) {
             const bool folderGone = error == ERROR_PATH_NOT_FOUND ||
                                     (error == ERROR_FILE_NOT_FOUND && !isFile(temporary));
@@ -597,10 +610,34 @@ public:
     void remove(const QString &path) override
     {
         // A backup that a scanner glances at as it is removed is waited for,
-        // as the old file is, rather than left beside the drill.
+        // as the old file is, rather than left beside the drill; the one that
+        // keepBackup() placed goes only while it is that file, as another
+        // program may have put one of its own under the name.
         const QString name = sys(path);
-        whileBusy(
-            [&]() -> DWORD { return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError(); });
+        if (path == m_backup.path) {
+            m_backup.path.clear();
+            HANDLE file = INVALID_HANDLE_VALUE;
+            whileBusy(*this, [&]() -> DWORD {
+                file = CreateFileW(
+                    wide(name), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+            });
+            if (file == INVALID_HANDLE_VALUE)
+                return;
+            BY_HANDLE_FILE_INFORMATION there = {};
+            if (GetFileInformationByHandle(file, &there) &&
+                there.dwVolumeSerialNumber == m_backup.volume &&
+                ((quint64(there.nFileIndexHigh) << 32) | there.nFileIndexLow) == m_backup.index) {
+                FILE_DISPOSITION_INFO dispose = {TRUE};
+                SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+            }
+            CloseHandle(file);
+            return;
+        }
+        whileBusy(*this, [&]() -> DWORD {
+            return DeleteFileW(wide(name)) ? ERROR_SUCCESS : GetLastError();
+        });
         InterruptCleanup::forget(path);
     }
 
@@ -610,7 +647,7 @@ public:
         // save waits here until this one is done (or gives up, and says so).
         const QString path = sys(target.path);
         HANDLE file = INVALID_HANDLE_VALUE;
-        const DWORD error = whileBusy([&]() -> DWORD {
+        const DWORD error = whileBusy(*this, [&]() -> DWORD {
             file = CreateFileW(wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
@@ -657,18 +694,27 @@ public:
         // Whole and on the disk before it has the backup's name, and marked
         // as this program's, so that a later save may replace it if this one
         // is killed: a NAME~ of anyone else stays, and the save says it kept
-        // no backup.
-        const DWORD there = GetFileAttributesW(wide(sys(path)));
-        const bool overOld = there != INVALID_FILE_ATTRIBUTES;
-        if (overOld && !isOwnBackup(path, there))
-            return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        // no backup.  The stale one is held open, shared with nobody, from
+        // the look at it to its deleting through that handle, so that no
+        // other program's file can take its place meanwhile; a file that
+        // another program makes under the name before the new backup has it
+        // stays too.
+        HANDLE stale = INVALID_HANDLE_VALUE;
+        if (GetFileAttributesW(wide(sys(path))) != INVALID_FILE_ATTRIBUTES) {
+            stale = ownBackup(path);
+            if (stale == INVALID_HANDLE_VALUE)
+                return {FileProblem::Other, ERROR_FILE_EXISTS, path};
+        }
         Handle handle = -1;
         QString temporary;
-        if (const FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
-            error.failed())
+        FileError error = createTemporary(Target{path, target.folder}, handle, temporary);
+        if (error.failed()) {
+            if (stale != INVALID_HANDLE_VALUE)
+                CloseHandle(stale);
             return error;
+        }
         OpenFile &open = openFile(handle);
-        FileError error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
+        error = writeAll(open.file, std::string_view(bytes.data(), size_t(bytes.size())));
         if (!error.failed() && !FlushFileBuffers(open.file))
             error = failed(path);
         if (!error.failed()) {
@@ -677,11 +723,22 @@ public:
             if (!SetFileInformationByHandle(open.file, FileBasicInfo, &basic, sizeof basic))
                 error = failed(path);
         }
+        if (stale != INVALID_HANDLE_VALUE) {
+            FILE_DISPOSITION_INFO dispose = {!error.failed()};
+            if (!error.failed() &&
+                !SetFileInformationByHandle(stale, FileDispositionInfo, &dispose, sizeof dispose))
+                error = failed(path);
+            CloseHandle(stale);
+        }
         if (!error.failed()) {
-            const DWORD renamed = place(open, temporary, path, overOld);
+            const DWORD renamed = place(open, temporary, path, false, *this);
             if (renamed != ERROR_SUCCESS)
                 error = fromLastError(renamed, path);
         }
+        BY_HANDLE_FILE_INFORMATION placed = {};
+        if (!error.failed() && GetFileInformationByHandle(open.file, &placed))
+            m_backup = {path, placed.dwVolumeSerialNumber,
+                        (quint64(placed.nFileIndexHigh) << 32) | placed.nFileIndexLow};
         // Thrown away as it closes where it did not take the name.
         close(handle);
         return error;
@@ -693,14 +750,38 @@ private:
     // and system together would not), for the teacher to find.
     static constexpr DWORD backupMark = FILE_ATTRIBUTE_SYSTEM;
 
-    // A NAME~ that a killed save left: a file of one name with the mark.
-    static bool isOwnBackup(const QString &path, DWORD attributes)
+    // A NAME~ that a killed save left (a file of one name with the mark),
+    // open to be deleted and shared with nobody; none where NAME~ is not
+    // such a file.
+    HANDLE ownBackup(const QString &path)
     {
+        HANDLE file = INVALID_HANDLE_VALUE;
+        whileBusy(*this, [&]() -> DWORD {
+            file = CreateFileW(wide(sys(path)), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
+        if (file == INVALID_HANDLE_VALUE)
+            return file;
         const DWORD marks = FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN |
                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
                             FILE_ATTRIBUTE_REPARSE_POINT;
-        return (attributes & marks) == backupMark && linkCount(path) == 1;
+        BY_HANDLE_FILE_INFORMATION there = {};
+        if (GetFileInformationByHandle(file, &there) &&
+            (there.dwFileAttributes & marks) == backupMark && there.nNumberOfLinks == 1)
+            return file;
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
     }
+
+    // The backup that keepBackup() last placed, until it is removed.
+    struct
+    {
+        QString path;
+        DWORD volume = 0;
+        quint64 index = 0;
+    } m_backup;
 
     static DWORD linkCount(const QString &path)
     {

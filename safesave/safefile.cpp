@@ -263,6 +263,9 @@ QString SafeFile::reason(const FileError &error, const QString &fileName)
         return QStringLiteral("メモリが足りません。");
     case FileProblem::Changed:
         return QStringLiteral("書き込んだ内容を読み返すと違っていました。");
+    case FileProblem::MadeMeanwhile:
+        return QStringLiteral("作成する間に、ほかのプログラムが同じ名前のファイルを作ったため、置き"
+                              "換えませんでした。");
     case FileProblem::Other:
         break;
     }

@@ -63,7 +63,14 @@ struct SaveResult
 //     with the process that held it.  That also takes away what the Linux
 //     instant above left, which is marked before it is linked.  Where the
 //     file system keeps no extended attributes, nothing is taken away.
-//   On both: SIGINT, SIGTERM and SIGHUP remove a named temporary file; a new
+//   On both: an old file is held for the moment of the rename with the lock
+//     that a save writing it over in place holds (below), so that no such
+//     save is under way as it loses its name, to go on writing a file that
+//     no name leads to; a save that finds it held waits as that one would,
+//     then says that the file is in use.  A new name is given only where no
+//     file has it yet (renameat2 with RENAME_NOREPLACE, or a link): a file
+//     that another program made there meanwhile stays, and the save says so.
+//     SIGINT, SIGTERM and SIGHUP remove a named temporary file; a new
 //     name gets what the kernel gives a new file there (the umask, or the
 //     folder's default access control list); an old file's mode, access
 //     control list and user.* extended attributes, and its owner and group,
@@ -77,7 +84,10 @@ struct SaveResult
 //     ReplaceFileW would.  Where another program (a virus scanner, the search
 //     indexer, a backup) holds the old file so that it may not be replaced,
 //     the save tries again for a few seconds, then says that the file is in
-//     use.  The temporary file is marked hidden, system and temporary while
+//     use; a save writing a file over in place is such a program, as its
+//     share mode lets nobody delete or rename the file.  A file of the new
+//     name that another program made meanwhile stays, and the save says so.
+//     The temporary file is marked hidden, system and temporary while
 //     it is written (Wine and FAT keep the first two alone), and open shared
 //     with nobody, so that no other program can open or remove it; a failed
 //     save deletes it as its handle closes; Ctrl+C, Ctrl+Break and the
@@ -96,15 +106,22 @@ struct SaveResult
 // against every other save from the reading of its old bytes to the last
 // check (POSIX: an open file description lock; Windows: a share mode that
 // lets no other writer in); a second save waits for it a few seconds, then
-// refuses.  Its old bytes are read first and kept in memory, and copied to
-// NAME~ beside it where the folder allows (written and synced under a
-// temporary name, then named, replacing only a NAME~ that an earlier save
-// of the program's left); the new bytes, which wait in memory until the
-// commit, are written, synced and read back; on any failure the old bytes
-// are written back.  Interruptions wait until the file is whole again, and
-// then say what was done.  SaveResult::inPlace says that this was done,
-// SaveResult::noBackup that no NAME~ could be kept meanwhile; a failure
-// whose old bytes could not be put back says where NAME~ is.
+// refuses.  A reader (DrillFileReader) takes the shared side of that lock
+// (Windows: a share mode that lets no writer in) and waits as long, so that it
+// never reads a file half written over.  Its old bytes are read first and kept
+// in memory, and copied to NAME~ beside it where the folder allows (written and
+// synced under a temporary name, then named, replacing only a NAME~ that an
+// earlier save of the program's left, and only while it is that file: it is
+// held open from the look at it, and exchanged with the new one in one step
+// (Linux; elsewhere looked at again just before the rename) or deleted
+// through its handle (Windows), so that a file another program puts there
+// meanwhile stays; the backup is removed afterwards only while its name
+// still leads to it); the new bytes, which wait in memory
+// until the commit, are written, synced and read back; on any failure the old
+// bytes are written back.  Interruptions wait until the file is whole again,
+// and then say what was done.  SaveResult::inPlace says that this was done,
+// SaveResult::noBackup that no NAME~ could be kept meanwhile; a failure whose
+// old bytes could not be put back says where NAME~ is.
 //
 // What is not guaranteed: a power cut in the moment between the new file
 // taking the old one's place and the folder reaching the disk can leave the

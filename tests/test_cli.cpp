@@ -814,7 +814,8 @@ void TestCli::aSheetIsOfItsOwnDrillWhileOthersRewriteTheFile()
         QSKIP("poppler-utils, which reads the PDF back, does not run here");
     // Eight runs write x.tkm at once, each of its own seed and with its own
     // sheet: whichever drill the file holds at the end, each sheet is of the
-    // drill that its own run made.
+    // drill that its own run made.  A run that finds x.tkm made by another
+    // since it looked leaves that one's file, says so, and makes no sheet.
     constexpr int runs = 8;
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int seed = 1; seed <= runs; ++seed) {
@@ -823,11 +824,23 @@ void TestCli::aSheetIsOfItsOwnDrillWhileOthersRewriteTheFile()
                                 {u"--seed"_s, QString::number(seed), u"--problems-pdf"_s,
                                  u"sheet-%1.pdf"_s.arg(seed), u"x"_s, u"300"_s, u"9"_s});
     }
-    for (const auto &process : processes) {
-        QVERIFY(process->waitForFinished(60000));
-        QCOMPARE(process->exitCode(), 0);
-    }
+    QList<int> made;
     for (int seed = 1; seed <= runs; ++seed) {
+        QProcess &process = *processes[size_t(seed - 1)];
+        QVERIFY(process.waitForFinished(60000));
+        if (process.exitCode() == 0) {
+            made << seed;
+            continue;
+        }
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 u"x.tkm (300題)を作成できませんでした。\n"
+                 u"作成する間に、ほかのプログラムが同じ名前のファイルを作ったため、"
+                 u"置き換えませんでした。\n"_s);
+        QVERIFY(!QFile::exists(u"sheet-%1.pdf"_s.arg(seed)));
+    }
+    QVERIFY(!made.isEmpty());
+    for (int seed : made) {
         const QString own = u"own-%1"_s.arg(seed);
         QCOMPARE(cli({u"--seed"_s, QString::number(seed), own, u"300"_s, u"9"_s}).exitCode, 0);
         QStringList wanted;

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -329,4 +330,105 @@ TEST_F(FaultInjectionTest, ARunThatWritesOverTheOldFileSaysSoInItsStatus)
         EXPECT_EQ(drillProblems(DrillFileReader::readFile(u"drill1.tkm"_s)).size(), 3);
         EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
     }
+}
+
+namespace {
+
+// The native file system's wait for a file that another save holds, made
+// short for a test that holds one itself, and given back afterwards.
+class ShortWait
+{
+public:
+    ShortWait() { FileSystem::native().setLongestWait(std::chrono::milliseconds(50)); }
+    ~ShortWait() { FileSystem::native().setLongestWait(m_usual); }
+    Q_DISABLE_COPY_MOVE(ShortWait)
+
+private:
+    std::chrono::milliseconds m_usual = FileSystem::native().longestWait();
+};
+
+} // namespace
+
+TEST_F(FaultInjectionTest, ASaveWritingOverInPlaceIsWaitedForByOtherSavesAndReaders)
+{
+    // While one save writes the drill over in place (its new bytes there,
+    // not yet checked), another save that would replace it by a new file,
+    // and a reader, wait for it; held for longer than they wait, they say
+    // so.  Had the other save renamed its file over the old one, this one
+    // would have gone on writing a file of no name and said it had saved.
+    const ShortWait shortWait;
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    std::optional<SaveResult> other;
+    QString read;
+    disk.before = [&](FaultyFileSystem::Call call) {
+        if (call != FaultyFileSystem::Call::Sync || other)
+            return;
+        other = SafeFile::save(u"drill1.tkm"_s, "another teacher's drill\r\n");
+        const auto result = DrillFileReader::readFile(u"drill1.tkm"_s);
+        const auto *refusal = std::get_if<DrillFileReader::Refusal>(&result);
+        read = refusal ? refusal->message() : u"read"_s;
+    };
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->failure);
+    EXPECT_EQ(other->failure->reason, u"ファイルがほかのプログラムで使われています。"_s);
+    EXPECT_TRUE(other->failure->oldFileKept);
+    EXPECT_EQ(read, u"ファイル「drill1.tkm」がほかのプログラムで使われています。"_s);
+    EXPECT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
+    EXPECT_EQ(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"keep.tkm"_s}));
+
+    // Let go, the file is replaced as ever.
+    const SaveResult after = SafeFile::save(u"drill1.tkm"_s, "another teacher's drill\r\n");
+    EXPECT_EQ(after.failure, std::nullopt);
+    EXPECT_EQ(after.notes(), QStringList());
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "another teacher's drill\r\n");
+}
+
+TEST_F(FaultInjectionTest, AFileThatAnotherProgramMakesUnderTheNewNameMeanwhileIsKept)
+{
+    // Between the look at the name and the placing of the new file, another
+    // program makes a file of that name: its file stays, and the save says
+    // why it made none.
+    const auto named = FileSystem::withNamedTemporaries();
+    for (FileSystem *system : {&FileSystem::native(), named.get()}) {
+        SCOPED_TRACE(system == named.get() ? "named" : "native");
+        FaultyFileSystem disk(FaultyFileSystem::Call::None, FileProblem::None, *system);
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Replace)
+                TempWorkDir::write(u"new.tkm"_s, "another program's file");
+        };
+        const SaveResult saved = SafeFile::save(u"new.tkm"_s, "the new drill\r\n", disk);
+        ASSERT_TRUE(saved.failure);
+        EXPECT_EQ(
+            saved.failure->reason,
+            u"作成する間に、ほかのプログラムが同じ名前のファイルを作ったため、置き換えませんでした。"_s);
+        EXPECT_FALSE(saved.failure->oldFileKept);
+        EXPECT_EQ(TempWorkDir::read(u"new.tkm"_s), "another program's file");
+        EXPECT_EQ(TempWorkDir::entries(),
+                  QStringList({u"drill1.tkm"_s, u"keep.tkm"_s, u"new.tkm"_s}));
+        ASSERT_TRUE(QFile::remove(u"new.tkm"_s));
+    }
+}
+
+TEST_F(FaultInjectionTest, ABackupThatAnotherProgramReplacedMeanwhileIsNotRemoved)
+{
+    // While the drill is written over, another program puts a file of its
+    // own under the backup's name: the save, done, takes away only its own.
+    ASSERT_TRUE(TempWorkDir::write(u"copy.txt"_s, "the teacher's copy"));
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    disk.before = [](FaultyFileSystem::Call call) {
+        if (call == FaultyFileSystem::Call::Overwrite) {
+            QFile::remove(u"drill1.tkm~"_s);
+            QFile::rename(u"copy.txt"_s, u"drill1.tkm~"_s);
+        }
+    };
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+    EXPECT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "the new drill\r\n");
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"keep.tkm"_s}));
 }

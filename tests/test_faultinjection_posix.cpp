@@ -27,10 +27,13 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -501,6 +504,64 @@ TEST_F(PosixFaultTest, ABackupStaysTrue)
               QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
 }
 
+TEST_F(PosixFaultTest, AStaleBackupIsReplacedOnlyWhileItIsTheProgramsOwn)
+{
+    // A killed save in place left its NAME~, the program's own.  The moment
+    // the next save looks at it, another program puts the teacher's own
+    // copy under that name: whatever the save then does, that copy stays.
+    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
+        FaultyFileSystem disk;
+        disk.inPlace = FileSystem::InPlace::OtherNames;
+        disk.before = [](FaultyFileSystem::Call call) {
+            if (call == FaultyFileSystem::Call::Overwrite)
+                ::raise(SIGKILL);
+        };
+        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+        return "not killed";
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_TRUE(TempWorkDir::write(u"copy.txt"_s, "the teacher's copy"));
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, ".", IN_OPEN), 0);
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    std::thread otherProgram([&] {
+        alignas(inotify_event) char events[4096];
+        while (true) {
+            pollfd ready[] = {{watch, POLLIN, 0}, {done[0], POLLIN, 0}};
+            if (::poll(ready, 2, -1) < 0 || ready[1].revents)
+                return;
+            const ssize_t size = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len && std::string_view(event->name) == "drill1.tkm~") {
+                    ::rename("copy.txt", "drill1.tkm~");
+                    return;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    });
+    FaultyFileSystem disk;
+    disk.inPlace = FileSystem::InPlace::OtherNames;
+    const SaveResult saved = SafeFile::save(u"drill1.tkm"_s, "a second drill\r\n", disk);
+    EXPECT_EQ(::write(done[1], "x", 1), 1);
+    otherProgram.join();
+    ::close(done[0]);
+    ::close(done[1]);
+    ::close(watch);
+
+    EXPECT_EQ(saved.failure, std::nullopt);
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm"_s), "a second drill\r\n");
+    EXPECT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), "the teacher's copy");
+    EXPECT_EQ(TempWorkDir::entries(),
+              QStringList({u"drill1.tkm"_s, u"drill1.tkm~"_s, u"other.tkm"_s}));
+}
+
 // What the system gives a file it makes: its mode and its access control list.
 QByteArray madeAs(const char *path)
 {
@@ -558,22 +619,22 @@ TEST_F(PosixFaultTest, ANewFileIsMadeAsTheSystemMakesOne)
 
 // What a save that was killed while it wrote leaves: its named temporary
 // file, which only a later save knows for the program's.
-QString killedSavesFile()
+QString killedSavesFile(const QString &folder = u"."_s)
 {
-    const QStringList before = TempWorkDir::entries();
-    const ChildProcess::Result child = ChildProcess::run([]() -> QByteArray {
+    const QStringList before = TempWorkDir::entries(folder);
+    const ChildProcess::Result child = ChildProcess::run([&]() -> QByteArray {
         const auto named = FileSystem::withNamedTemporaries();
         FaultyFileSystem disk(FaultyFileSystem::Call::None, FileProblem::None, *named);
         disk.before = [](FaultyFileSystem::Call call) {
             if (call == FaultyFileSystem::Call::Write)
                 ::raise(SIGKILL);
         };
-        SafeFile::save(u"drill1.tkm"_s, "half a drill", disk);
+        SafeFile::save(folder + u"/drill1.tkm"_s, "half a drill", disk);
         return "not killed";
     });
     if (child.signal != SIGKILL)
         return {};
-    QStringList left = TempWorkDir::entries();
+    QStringList left = TempWorkDir::entries(folder);
     for (const QString &name : before)
         left.removeOne(name);
     return left.size() == 1 ? left[0] : QString();
@@ -624,6 +685,107 @@ TEST_F(PosixFaultTest, ASaveTakesAwayOnlyTheTemporaryFilesThatNoLiveSaveHolds)
         EXPECT_EQ(TempWorkDir::read(u".~tkm-handmade0001.tmp"_s), "the teacher's own");
     }
     ::close(liveFd);
+}
+
+namespace {
+
+// A program's exit code, with what it says left unshown; -1 where it did not run.
+int quietly(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+// A FAT file system in an image, mounted on `path`: by the kernel where the
+// test may mount one (root, and vfat in the kernel), otherwise through FUSE
+// (fusefat).  `why` says what was missing where neither could be made.
+class FatFolder
+{
+public:
+    FatFolder()
+    {
+        const QStringList sbin = {u"/usr/sbin"_s, u"/sbin"_s};
+        const QString mkfs = QStandardPaths::findExecutable(u"mkfs.vfat"_s, sbin);
+        if (mkfs.isEmpty()) {
+            why = u"mkfs.vfat (dosfstools) is not installed"_s;
+            return;
+        }
+        QFile image(m_image);
+        if (!QDir().mkdir(path) || !image.open(QIODevice::WriteOnly) ||
+            !image.resize(qint64(8) << 20)) {
+            why = u"no room for the image"_s;
+            return;
+        }
+        image.close();
+        if (quietly(mkfs, {m_image}) != 0) {
+            why = u"mkfs.vfat failed"_s;
+            return;
+        }
+        const QString uid = QString::number(::geteuid());
+        if (ChildProcess::isRoot() &&
+            quietly(u"mount"_s, {u"-o"_s, u"loop,uid="_s + uid, m_image, path}) == 0) {
+            m_unmount = {u"umount"_s, {path}};
+        } else if (const QString fuse = QStandardPaths::findExecutable(u"fusefat"_s);
+                   !fuse.isEmpty() && quietly(fuse, {u"-o"_s, u"rw+"_s, m_image, path}) == 0) {
+            m_unmount = {u"fusermount"_s, {u"-u"_s, path}};
+        } else {
+            why = u"no vfat mount may be made here (neither the kernel's nor fusefat)"_s;
+            return;
+        }
+        struct stat here, there;
+        if (::stat(".", &here) != 0 || ::stat(QFile::encodeName(path).constData(), &there) != 0 ||
+            here.st_dev == there.st_dev)
+            why = u"the image is not mounted"_s;
+    }
+    ~FatFolder()
+    {
+        if (!m_unmount.first.isEmpty())
+            quietly(m_unmount.first, m_unmount.second);
+    }
+    Q_DISABLE_COPY_MOVE(FatFolder)
+
+    const QString path = u"fat"_s;
+    QString why; // empty once it is mounted
+
+private:
+    const QString m_image = u"fat.img"_s;
+    std::pair<QString, QStringList> m_unmount;
+};
+
+} // namespace
+
+TEST_F(PosixFaultTest, OnAFileSystemWithoutMarksNothingIsTakenForTheProgramsOwn)
+{
+    // FAT keeps no extended attributes, so no file there can be known for
+    // the program's: a killed save's temporary file stays, and a later save
+    // works beside it.  The teacher's own files stay too.
+    const FatFolder fat;
+    if (!fat.why.isEmpty())
+        GTEST_SKIP() << qPrintable(fat.why);
+    const QString killed = killedSavesFile(fat.path);
+    ASSERT_FALSE(killed.isEmpty());
+    ASSERT_TRUE(TempWorkDir::write(u"fat/.tkm-settings"_s, "notes"));
+    ASSERT_TRUE(TempWorkDir::write(u"fat/drill1.tkm~"_s, "half a backup"));
+    const QStringList before = TempWorkDir::entries(fat.path);
+
+    const ChildProcess::Result child = ChildProcess::run([] {
+        const SaveResult saved = SafeFile::save(u"fat/drill1.tkm"_s, "the new drill\r\n");
+        return saved.failure ? saved.failure->reason.toUtf8() : QByteArray("saved");
+    });
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(child.report, "saved");
+    EXPECT_EQ(TempWorkDir::read(u"fat/drill1.tkm"_s), "the new drill\r\n");
+    QStringList expected = before;
+    if (!expected.contains(u"drill1.tkm"_s))
+        expected << u"drill1.tkm"_s;
+    expected.sort();
+    EXPECT_EQ(TempWorkDir::entries(fat.path), expected);
+    EXPECT_EQ(TempWorkDir::read(u"fat/.tkm-settings"_s), "notes");
 }
 
 TEST_F(PosixFaultTest, AFolderRemovedDuringTheSaveIsNamed)

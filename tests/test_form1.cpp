@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "statusarea.h"
 
+#include "colleaguessave.h"
 #include "tempworkdir.h"
 
 #include <QAccessible>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <deque>
 
@@ -122,6 +124,7 @@ private slots:
     void statusLinesShortenOnlyWhatDoesNotFit();
     void boxesAreAnnouncedWithTheirLabels();
     void aFailedRunShowsWhyAndTheWindowGoesOn();
+    void aSaveThatWaitsForAColleaguesKeepsTheWindowAnswering();
 
 private:
     QLineEdit *box(const char *name) const { return m_form->findChild<QLineEdit *>(name); }
@@ -559,6 +562,29 @@ void TestForm1::aFailedRunShowsWhyAndTheWindowGoesOn()
     QTest::mouseClick(button("MakeTkm"), Qt::LeftButton);
     QCOMPARE(m_form->statusTexts().value(0), u"drill1.tkm (5題)を作成しました。"_s);
     QVERIFY(QFile::exists(u"drill1.tkm"_s));
+}
+
+void TestForm1::aSaveThatWaitsForAColleaguesKeepsTheWindowAnswering()
+{
+    // A colleague's save is writing drill1.tkm over as 開始 replaces it: the
+    // save waits for it, and the window's events go through meanwhile (here
+    // the one that lets the colleague's save end, after which this one
+    // saves its drill).
+    QVERIFY(TempWorkDir::write(u"drill1.tkm"_s, "last week's drill\r\n"));
+    ColleaguesSave colleague(u"drill1.tkm"_s);
+    QVERIFY(colleague.holds());
+    type("txtName", u"drill1"_s);
+    type("Number", u"20"_s);
+    type("Nanido", u"9"_s);
+    bool answered = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        answered = true;
+        colleague.release();
+    });
+    button("MakeTkm")->click(); // no event goes through before the save begins
+    QVERIFY(answered);
+    QCOMPARE(m_form->statusTexts().value(0), u"drill1.tkm (20題)を作成しました。"_s);
+    QCOMPARE(TempWorkDir::read(u"drill1.tkm"_s).count("\r\n"), 180);
 }
 
 QTEST_MAIN(TestForm1)

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QWindow>
 
 namespace {
@@ -91,6 +92,15 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, QWidget *parent)
 Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, FileSystem &fileSystem, QWidget *parent)
     : QWidget(parent), m_dialogs(std::move(dialogs)), m_maker(fileSystem)
 {
+    // A save or a read that waits for another program to let go of a file
+    // lets the window's events through meanwhile, as a long job does: the
+    // window keeps painting and answering the desktop, and keeps the
+    // teacher's keys and clicks for after.
+    for (FileSystem *system : {&fileSystem, &FileSystem::native()})
+        system->setWhileWaiting([] {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     Form1Accessible::installFactory();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("tkmMaker"));
