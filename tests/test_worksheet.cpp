@@ -858,20 +858,34 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data()
     using Parts = SheetOptions::Parts;
     using KeyForm = SheetOptions::KeyForm;
     QTest::addColumn<SheetOptions>("options");
-    QTest::newRow("both, A4, 50 a page") << options(Parts::Both);
+    QTest::addColumn<DrillOptions>("kind");
+    QTest::newRow("both, A4, 50 a page") << options(Parts::Both) << DrillOptions{};
     QTest::newRow("both, A3, 10 a page, double-sided")
-        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true);
-    QTest::newRow("problems, B5, 25 a page") << options(Parts::Problems, Paper::B5, 25);
+        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true) << DrillOptions{};
+    QTest::newRow("problems, B5, 25 a page")
+        << options(Parts::Problems, Paper::B5, 25) << DrillOptions{};
     QTest::newRow("compact key, Letter")
-        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact);
+        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact) << DrillOptions{};
+    // The longest questions and answers of the kinds, with everything the
+    // head can hold.
+    SheetOptions most = options(Parts::Both, Paper::B4);
+    most.title = u"1年 正負の数 加減①"_s;
+    most.hint = true;
+    most.signedAnswers = true;
+    QTest::newRow("both, B4, 加減 of 4 terms, title, hint, signs")
+        << most << DrillOptions{.kind = DrillKind::AddSubBracketed, .terms = 4};
+    QTest::newRow("both, B4, 乗法 of 3 factors, title, hint, signs")
+        << most << DrillOptions{.kind = DrillKind::Multiplication, .terms = 3};
 }
 
 void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
 {
     QFETCH(SheetOptions, options);
+    QFETCH(DrillOptions, kind);
     // The widest terms, in two drills: the estimate holds for each part.
-    const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767)},
-                                      {.content = madeDrill(3, 1500, 32767)}};
+    const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767, kind)},
+                                      {.content = madeDrill(3, 1500, 32767, kind)}};
+    QCOMPARE(drills[1].content.problems.size(), 1500);
     const Worksheet worksheet(drills, options);
     CountingSink whole;
     QCOMPARE(worksheet.writePdf(whole), PdfOutcome::Written);
