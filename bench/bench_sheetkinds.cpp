@@ -4,10 +4,12 @@
 // The worksheet of each kind of drill beside the sheet of the default 加法
 // at the same count, in one process and side by side: the drill's texts
 // measured and the sheet and its key painted into a PDF in memory, at 100
-// and at 2000 problems (difficulty 99).  The kinds' questions are longer
-// (four terms, × and ÷), so that each page holds more glyphs; the measuring
-// and the painting are otherwise the same for every kind.  Repetitions in
-// random order; each kind's ratio is of medians, and the target is 1.0×.
+// and at 2000 problems (difficulty 99).  The texts are measured once for
+// every kind; what a kind adds is glyphs, as its questions are longer (four
+// terms: 21 characters against 加法's 11), and a sheet's time goes with the
+// glyphs that Qt's PDF engine writes (one positioned operator each) and
+// compresses.  Repetitions in random order; each kind's ratio is of
+// medians, and the target is 1.0×.
 //
 //   bench_sheetkinds [Google Benchmark options]
 

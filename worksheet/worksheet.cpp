@@ -61,7 +61,9 @@ const QColor answerTint(0xfb, 0xe4, 0xe8);
 // the questions line up by their "=".  IPAGothic comes first: Debian's
 // fonts-ipafont-gothic installs it, and the package depends on it.  Regular
 // only, and neither kerned nor hinted, so that a text is as wide on every
-// device as the sum of its characters' advances.
+// device as the sum of its characters' advances; and not shaped, which
+// those texts do not need: a sheet's time goes with the glyphs it draws, and
+// shaping each question cost about a fifth of it.
 QFont sheetFont(double points)
 {
     QFont font;
@@ -71,6 +73,7 @@ QFont sheetFont(double points)
     font.setPointSizeF(points);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
