@@ -745,6 +745,22 @@ void TestWorksheet::theHeadsTitleAndHintAndTheKeysSigns()
         QCOMPARE(after.inside(0, places.place(i).box), QStringList());
     }
     QVERIFY(positive);
+    // The compact key too, every answer once.
+    SheetOptions compact = chosen;
+    compact.parts = SheetOptions::Parts::Answers;
+    compact.keyForm = SheetOptions::KeyForm::Compact;
+    const ReadBack compactKey(pdfOf(worksheet.withOptions(compact)), worksheet.pageLayout());
+    QStringList signedTexts;
+    for (const DrillProblem &problem : drill.problems)
+        signedTexts << (problem.answer > 0 ? u"+"_s : QString()) + QString::number(problem.answer);
+    QStringList read;
+    for (const PdfTools::Word &word : compactKey.pages.value(0))
+        if (word.box.top() > places.problemsTop() && word.box.bottom() < places.problemsBottom() &&
+            !word.text.startsWith(u'('))
+            read << word.text;
+    std::sort(read.begin(), read.end());
+    std::sort(signedTexts.begin(), signedTexts.end());
+    QCOMPARE(read, signedTexts);
     // A title the face cannot draw is said before anything is printed.
     chosen.title = u"𠮷田の小テスト"_s;
     QCOMPARE(asItWas.withOptions(chosen).glyphProblem(),
