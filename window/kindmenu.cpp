@@ -99,6 +99,7 @@ KindMenu::KindMenu(QMenuBar &bar, QMenu &options, QObject *parent) : QObject(par
         signs->addAction(action);
         m_signActions[i] = action;
     }
+    m_signActions[size_t(SignRule::Both)]->setChecked(true);
     connect(signs, &QActionGroup::triggered, this, &KindMenu::changed);
     options.insertMenu(first, m_signsMenu);
 
@@ -149,8 +150,6 @@ void KindMenu::kindChosen()
     const bool hasSigns = kind == DrillKind::Addition || kind == DrillKind::Subtraction;
     m_signsMenu->setEnabled(hasSigns);
     if (!hasSigns)
-        m_signActions[size_t(SignRule::Both)]->setChecked(true);
-    else if (!m_signsMenu->actions().isEmpty() && !m_signActions[0]->actionGroup()->checkedAction())
         m_signActions[size_t(SignRule::Both)]->setChecked(true);
     emit changed();
 }
