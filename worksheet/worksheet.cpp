@@ -431,10 +431,12 @@ private:
                                            measureSize)
                         .first;
         // Shrunk in whole points, which a screen of 72 or 96 dots an inch
-        // sets at their size rather than at the next larger pixel.
+        // sets at their size rather than at the next larger pixel; never
+        // below one point, which a font must have.
         const double natural = found->second * line.points;
-        const double points =
-            natural > line.width ? std::floor(line.points * line.width / natural) : line.points;
+        const double points = natural > line.width
+                                  ? std::max(1.0, std::floor(line.points * line.width / natural))
+                                  : line.points;
         this->text(color, line.x, line.baseline, points, text);
     }
 
