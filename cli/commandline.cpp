@@ -78,8 +78,18 @@ const QList<Option> &options()
           u"指定しなければ 50）。問題が少ないほど、答えの枠は大きくなります。"_s},
          u"--per-page には 10 から 50 までの数を指定してください。"_s},
         {{u"paper"_s}, u"SIZE"_s,
-         {u"PDF の用紙の大きさです。A4（指定しないとき）、B5、A3、Letter（レター）から選びます。"_s},
-         u"--paper には A4、B5、A3、Letter のどれかを指定してください。"_s},
+         {u"PDF の用紙の大きさです。A4（指定しないとき）、B5、B4、A3、Letter（レター）から選びます。"_s,
+          u"B5 と B4 は日本の B 判（JIS）です。"_s},
+         u"--paper には A4、B5、B4、A3、Letter のどれかを指定してください。"_s},
+        {{u"title"_s}, u"TITLE"_s,
+         {u"問題用紙と解答の各ページの題名を、ドリルの題名の代わりに TITLE にします"_s,
+          u"（例：「1年 正負の数 加法①」）。"_s},
+         u"--title には 1 行の題名を指定してください。"_s},
+        {{u"hint"_s}, {},
+         {u"指示の下に、ドリルの例題から取ったヒントの行を入れます。"_s}},
+        {{u"signed-answers"_s}, {},
+         {u"解答の正の答えに + を付けます（+8、-3、0）。"_s,
+          u"ドリルのファイルは変わりません。"_s}},
         {{u"compact-key"_s}, {},
          {u"解答を問題用紙と同じ並びにせず、答えだけを 4 列にまとめます。"_s}},
         {{u"single-sided"_s}, {},
@@ -251,19 +261,20 @@ QString readDrillOptions(const QCommandLineParser &parser, const OptionOf &optio
     return {};
 }
 
-// --per-page, --paper, --compact-key and --single-sided, which only a PDF
-// takes; why they
-// are wrong, or nothing.
+// --per-page, --paper, --compact-key, --single-sided, --title, --hint and
+// --signed-answers, which only a PDF takes; why they are wrong, or nothing.
 template <typename OptionOf>
 QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &option,
                          CommandLine &command)
 {
     const bool layoutGiven =
         parser.isSet(option(u"per-page"_s)) || parser.isSet(option(u"paper"_s)) ||
-        parser.isSet(option(u"compact-key"_s)) || parser.isSet(option(u"single-sided"_s));
+        parser.isSet(option(u"compact-key"_s)) || parser.isSet(option(u"single-sided"_s)) ||
+        parser.isSet(option(u"title"_s)) || parser.isSet(option(u"hint"_s)) ||
+        parser.isSet(option(u"signed-answers"_s));
     if (layoutGiven && !command.needsWorksheet())
-        return u"--per-page、--paper、--compact-key、--single-sided は --pdf、--problems-pdf、"
-               u"--answers-pdf と一緒に使います。"_s;
+        return u"--per-page、--paper、--compact-key、--single-sided、--title、--hint、"
+               u"--signed-answers は --pdf、--problems-pdf、--answers-pdf と一緒に使います。"_s;
     command.sheet.doubleSided = !parser.isSet(option(u"single-sided"_s));
     if (parser.isSet(option(u"practice-url"_s))) {
         if (command.pdf.isEmpty() && command.problemsPdf.isEmpty())
@@ -293,6 +304,23 @@ QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &optio
             return u"--compact-key は解答を作るとき（--pdf か --answers-pdf と一緒に）だけ"
                    u"使えます。"_s;
         command.sheet.keyForm = SheetOptions::KeyForm::Compact;
+    }
+    if (parser.isSet(option(u"title"_s))) {
+        const QString title = parser.value(option(u"title"_s)).trimmed();
+        const bool oneLine = std::none_of(title.cbegin(), title.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator;
+        });
+        if (title.isEmpty() || !oneLine)
+            return needsValue(u"title"_s);
+        command.sheet.title = title;
+    }
+    command.sheet.hint = parser.isSet(option(u"hint"_s));
+    if (parser.isSet(option(u"signed-answers"_s))) {
+        if (command.pdf.isEmpty() && command.answersPdf.isEmpty())
+            return u"--signed-answers は解答を作るとき（--pdf か --answers-pdf と一緒に）だけ"
+                   u"使えます。"_s;
+        command.sheet.signedAnswers = true;
     }
     return {};
 }
@@ -432,7 +460,7 @@ QString CommandLine::helpText()
         u"ウィンドウ版の tkmMaker と同じ規則で、同じファイルを作ります。"_s,
         u"--pdf、--problems-pdf、--answers-pdf を付けると、問題用紙と解答を"_s,
         u"印刷できる PDF も作ります（--per-page、--paper、--compact-key、"_s,
-        u"--single-sided はその形）。"_s,
+        u"--single-sided、--title、--hint、--signed-answers はその形）。"_s,
         u"PDF の各ページには、ドリルを作り直すための再作成コードが印刷されます。"_s,
         u"オプションは NAME より前に書きます（NAME の後の -3 は負の数です）。"_s,
         u"オプションの値は --pdf FILE とも --pdf=FILE とも書けます。"_s,

@@ -24,7 +24,8 @@
 // The kind of drill: --kind KIND, --terms N, --signs SIGNS, --with-zero.
 // The PDF options: --pdf FILE (the sheet and its key), --problems-pdf FILE,
 // --answers-pdf FILE, alone or together, and how the sheet is laid out:
-// --per-page N, --paper SIZE, --compact-key, --single-sided.
+// --per-page N, --paper SIZE, --compact-key, --single-sided, --title TITLE,
+// --hint, --signed-answers.
 //
 // Options go before NAME, so that the -3 of "drill1 5 -3" is a number.
 // Every option is written "--pdf FILE" or "--pdf=FILE"; an option given

@@ -8,7 +8,8 @@ Then opens, with the keys a user presses, every dialog that the menus show
 (開く, クラス分を作成, コードから作り直す, 保存先のフォルダ, 印刷's page of
 choices with its preview, the print dialog and the PDF's save dialog from
 it, 使い方, バージョン情報) and reads every name and
-description in it for English words.  Run by scripts/check-desktop inside a
+description in it for English words; chooses a kind of drill in the menu
+種類 and reads the form's line that names it.  Run by scripts/check-desktop inside a
 D-Bus session with the AT-SPI bus up and the window started in the working
 folder."""
 
@@ -276,6 +277,23 @@ def read(dialog):
 
 read(window)  # the menus' items
 seen = []
+
+# The menu of the kinds holds the eight of them; the form's second line
+# names the kind chosen, and names 加法 again once it is chosen back.
+KINDS = ["加法", "減法", "加減", "加減かっこなし", "乗法", "除法", "乗除", "四則"]
+kind_menu = next(node for node in descendants(window)
+                 if node.getRole() == pyatspi.ROLE_MENU_ITEM and node.name.startswith("種類"))
+items = [node.name for node in descendants(kind_menu.getChildAtIndex(0))
+         if node.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
+                               pyatspi.ROLE_RADIO_MENU_ITEM)]
+if [re.sub(r"\(.\)$", "", item) for item in items] != KINDS:
+    fail("the menu 種類 holds %r" % items)
+for letter, line in (("s", "正の数・負の数の減法"), ("a", "正の数・負の数の加法")):
+    choose("種類", letter)
+    wait_for("the form's line " + line,
+             lambda: any(node.name == line and node.getRole() == pyatspi.ROLE_LABEL
+                         for node in descendants(window)))
+seen.append("種類 (%d kinds)" % len(items))
 
 
 def check(opening, title, close):

@@ -356,16 +356,37 @@ void TestCli::failuresSayWhyAndExitNonZero_data()
     // The layout of a PDF, without a PDF or out of range.
     QTest::newRow("--per-page without a PDF")
         << QStringList{u"--per-page"_s, u"20"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
-        << u"tkmmaker-cli: --per-page、--paper、--compact-key、--single-sided は --pdf、"
-           u"--problems-pdf、--answers-pdf と一緒に使います。"_s;
+        << u"tkmmaker-cli: --per-page、--paper、--compact-key、--single-sided、--title、--hint、"
+           u"--signed-answers は --pdf、--problems-pdf、--answers-pdf と一緒に使います。"_s;
+    QTest::newRow("--hint without a PDF")
+        << QStringList{u"--hint"_s, u"drill"_s, u"5"_s, u"9"_s} << 2
+        << u"tkmmaker-cli: --per-page、--paper、--compact-key、--single-sided、--title、--hint、"
+           u"--signed-answers は --pdf、--problems-pdf、--answers-pdf と一緒に使います。"_s;
+    QTest::newRow("--signed-answers without a key")
+        << QStringList{u"--signed-answers"_s,
+                       u"--problems-pdf"_s,
+                       u"p.pdf"_s,
+                       u"drill"_s,
+                       u"5"_s,
+                       u"9"_s}
+        << 2
+        << u"tkmmaker-cli: --signed-answers は解答を作るとき（--pdf か --answers-pdf と一緒に）"
+           u"だけ使えます。"_s;
+    const QString oneLine = u"tkmmaker-cli: --title には 1 行の題名を指定してください。"_s;
+    QTest::newRow("--title of spaces")
+        << QStringList{u"--title"_s, u"　 "_s, u"--pdf"_s, u"a.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}
+        << 2 << oneLine;
+    QTest::newRow("--title of two lines")
+        << QStringList{u"--title=1年\n加法"_s, u"--pdf"_s, u"a.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}
+        << 2 << oneLine;
     for (const QString &count : {u"9"_s, u"51"_s, u"２０"_s, u"+20"_s, u"twenty"_s})
         QTest::addRow("--per-page %s", qPrintable(count))
             << QStringList{u"--per-page"_s, count,  u"--pdf"_s, u"a.pdf"_s,
                            u"drill"_s,      u"5"_s, u"9"_s}
             << 2 << u"tkmmaker-cli: --per-page には 10 から 50 までの数を指定してください。"_s;
-    QTest::newRow("--paper B4")
-        << QStringList{u"--paper"_s, u"B4"_s, u"--pdf"_s, u"a.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}
-        << 2 << u"tkmmaker-cli: --paper には A4、B5、A3、Letter のどれかを指定してください。"_s;
+    QTest::newRow("--paper B6")
+        << QStringList{u"--paper"_s, u"B6"_s, u"--pdf"_s, u"a.pdf"_s, u"drill"_s, u"5"_s, u"9"_s}
+        << 2 << u"tkmmaker-cli: --paper には A4、B5、B4、A3、Letter のどれかを指定してください。"_s;
     QTest::newRow("--compact-key without a key")
         << QStringList{u"--compact-key"_s,
                        u"--problems-pdf"_s,
@@ -477,7 +498,8 @@ void TestCli::help()
          {u"--seed <N>"_s, u"--distinct"_s, u"--versions <N>"_s, u"--code <CODE>"_s,
           u"--pdf <FILE>"_s, u"--problems-pdf <FILE>"_s, u"--answers-pdf <FILE>"_s,
           u"--per-page <N>"_s, u"--paper <SIZE>"_s, u"--compact-key"_s, u"--single-sided"_s,
-          u"--from <DRILL.tkm>"_s, u"NAME"_s, u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
+          u"--title <TITLE>"_s, u"--hint"_s, u"--signed-answers"_s, u"--from <DRILL.tkm>"_s,
+          u"NAME"_s, u"COUNT"_s, u"DIFFICULTY"_s, u"終了コード"_s})
         QVERIFY2(result.out.contains(word), qPrintable(word));
     // Japanese whatever the locale: no heading or line of the parser's own.
     for (const QString &lang : {u"ja_JP.UTF-8"_s, u"C.UTF-8"_s}) {
@@ -931,6 +953,26 @@ void TestCli::theLayoutReachesThePdf()
     QCOMPARE(PdfTools::questions(PdfTools::text(u"s.pdf"_s, 1, 1)).keys().last(), 20);
     QCOMPARE(PdfTools::questions(PdfTools::text(u"s.pdf"_s, 4, 4)).keys().last(), 70);
     QCOMPARE(PdfTools::answers(PdfTools::text(u"s.pdf"_s, 5, 5)).size(), 70);
+
+    // The teacher's title, the hint and signed answers on JIS B4 (257 × 364
+    // mm), for a kind; the drill is the one made without them.
+    const QStringList drill = {u"--seed"_s, u"4"_s, u"--kind=sub"_s};
+    const QStringList sheet = {u"--paper=B4"_s, u"--title"_s,          u"1年 正負の数 減法②"_s,
+                               u"--hint"_s,     u"--signed-answers"_s, u"--pdf"_s,
+                               u"t.pdf"_s};
+    QCOMPARE(cli(drill + QStringList{u"plain"_s, u"30"_s, u"9"_s}).exitCode, 0);
+    const Result chosen = cli(drill + sheet + QStringList{u"withsheet"_s, u"30"_s, u"9"_s});
+    QCOMPARE(chosen.err, QString());
+    QCOMPARE(TempWorkDir::read(u"withsheet.tkm"_s), TempWorkDir::read(u"plain.tkm"_s));
+    QVERIFY2(PdfTools::pageSize(u"t.pdf"_s).startsWith(u"729 x 1032"_s),
+             qPrintable(PdfTools::pageSize(u"t.pdf"_s)));
+    const QString page = PdfTools::text(u"t.pdf"_s, 1, 1);
+    QVERIFY2(page.contains(u"1年 正負の数 減法②"_s), qPrintable(page));
+    QVERIFY(!page.contains(u"引き算ドリル"_s));
+    QVERIFY(page.contains(u"ヒント"_s));
+    QVERIFY(page.contains(u"負の数をひく"_s));
+    const QString key = PdfTools::text(u"t.pdf"_s, 3, 3); // after the sheet's blank back
+    QVERIFY2(key.contains(QRegularExpression(u"\\+\\d"_s)), qPrintable(key));
 }
 
 void TestCli::aSheetTheFaceCannotDrawIsRefused()

@@ -7,6 +7,7 @@
 
 #include "form1.h"
 #include "generationrun.h"
+#include "kindtexts.h"
 #include "printflow.h"
 #include "randomsource.h"
 #include "sheetdrill.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -183,6 +185,13 @@ QChar mnemonic(const QString &caption)
     return at >= 0 && at + 1 < caption.size() ? caption[at + 1].toUpper() : QChar();
 }
 
+// The second line of a drill of that kind, as the file has it.
+QByteArray titleLineOf(DrillKind kind)
+{
+    const std::string_view line = KindTexts::headerLine(kind, 2);
+    return QByteArray(line.data(), qsizetype(line.size())) + '\r';
+}
+
 using PrintChoice = WindowDialogs::PrintChoice;
 
 // poppler-utils, which reads a PDF back, runs on the build machine but not
@@ -206,6 +215,8 @@ private slots:
     void aChosenFolderTakesTheNextRuns();
     void showFolderOpensTheFolderTheRunsWriteInto();
     void theNoRepeatItemGivesDistinctPairsOrRefuses();
+    void theKindMenuChoosesTheDrillAndItsOptions();
+    void aKindsCodeAndClassSetFollowTheKind();
     void printGivesTheWorksheetOfTheLastDrillMade();
     void aMistypedCodeMakesNothing();
     void aClassSetFromTheMenu();
@@ -275,11 +286,20 @@ void TestForm1Menus::menusHaveMnemonicsOfTheirOwn()
             itemKeys << mnemonic(item->text());
         }
     }
-    QCOMPARE(titles, QStringList({u"ファイル(&F)"_s, u"オプション(&O)"_s, u"ヘルプ(&H)"_s}));
+    QCOMPARE(titles,
+             QStringList({u"ファイル(&F)"_s, u"種類(&K)"_s, u"オプション(&O)"_s, u"ヘルプ(&H)"_s}));
     // The form's buttons keep S, C and Q.
     for (QChar key : barKeys)
         QVERIFY(!QStringView(u"SCQ").contains(key));
-    QCOMPARE(QList<QChar>({u'F', u'O', u'H'}), barKeys);
+    QCOMPARE(QList<QChar>({u'F', u'K', u'O', u'H'}), barKeys);
+    // And within each sub-menu of the options.
+    for (const char *name : {"menuTerms", "menuSigns"}) {
+        QSet<QChar> itemKeys;
+        for (QAction *item : m_form->findChild<QMenu *>(name)->actions()) {
+            QVERIFY2(!itemKeys.contains(mnemonic(item->text())), qPrintable(item->text()));
+            itemKeys << mnemonic(item->text());
+        }
+    }
 }
 
 void TestForm1Menus::altFOpensTheFileMenuAndAltSStillStarts()
@@ -348,6 +368,101 @@ void TestForm1Menus::theNoRepeatItemGivesDistinctPairsOrRefuses()
     for (qsizetype at = 21; at < lines.size(); at += 8)
         questions << lines[at];
     QCOMPARE(questions.size(), 4);
+}
+
+void TestForm1Menus::theKindMenuChoosesTheDrillAndItsOptions()
+{
+    auto *label2 = m_form->findChild<QLabel *>("Label2");
+    const QFont specified = label2->font();
+    auto *terms = m_form->findChild<QMenu *>("menuTerms");
+    auto *signs = m_form->findChild<QMenu *>("menuSigns");
+    // Nothing chosen: 加法 of two terms, the form as it always was.
+    QVERIFY(action("actionKindAddition")->isChecked());
+    QCOMPARE(label2->text(), u"正の数・負の数の加法"_s);
+    QVERIFY(!terms->isEnabled());
+    QVERIFY(signs->isEnabled());
+    QVERIFY(action("actionSignsBoth")->isChecked());
+    QVERIFY(!action("actionWithZero")->isChecked());
+
+    // Alt+K opens the menu of the kinds, the eight of them.
+    QTest::keyClick(m_form.get(), Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(QApplication::activePopupWidget()->actions().size(), 8);
+    QCOMPARE(QApplication::activePopupWidget()->actions().value(0), action("actionKindAddition"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // 加減: 3 or 4 terms, no choice of signs.
+    action("actionSignsSame")->trigger();
+    action("actionKindAddSubBracketed")->trigger();
+    QCOMPARE(label2->text(), u"正の数・負の数の加減"_s);
+    QVERIFY(terms->isEnabled());
+    QVERIFY(action("actionTerms3")->isChecked());
+    QVERIFY(!action("actionTerms2")->isEnabled());
+    QVERIFY(!signs->isEnabled());
+    action("actionTerms4")->trigger();
+    action("actionWithZero")->trigger();
+    run(u"four"_s, u"30"_s, u"9"_s);
+    QCOMPARE(m_form->statusTexts().value(0), u"four.tkm (30題)を作成しました。"_s);
+    const QList<QByteArray> lines = TempWorkDir::read(u"four.tkm"_s).split('\n');
+    QCOMPARE(lines.value(1), titleLineOf(DrillKind::AddSubBracketed));
+    // Four terms: three operators between them (a sign inside brackets is
+    // a term's); 0 among the terms somewhere, standing without brackets.
+    const QRegularExpression zeroTerm(u"(^|[^0-9])0($|[^0-9])"_s);
+    bool zero = false;
+    for (int i = 0; i < 30; ++i) {
+        const QString question = QString::fromLatin1(lines.value(21 + 8 * i)).trimmed();
+        int operators = 0;
+        for (qsizetype at = 1; at < question.size(); ++at)
+            operators += (question[at] == u'+' || question[at] == u'-') && question[at - 1] != u'(';
+        QCOMPARE(operators, 3);
+        zero = zero || zeroTerm.match(question).hasMatch();
+    }
+    QVERIFY(zero);
+
+    // 乗法 begins at its own two factors; 減法 has the signs again, and both.
+    action("actionKindMultiplication")->trigger();
+    QVERIFY(action("actionTerms2")->isChecked());
+    QVERIFY(!action("actionTerms4")->isEnabled());
+    action("actionKindSubtraction")->trigger();
+    QVERIFY(!terms->isEnabled());
+    QVERIFY(signs->isEnabled());
+    QVERIFY(action("actionSignsBoth")->isChecked());
+    QCOMPARE(label2->text(), u"正の数・負の数の減法"_s);
+
+    // Back to 加法: the line and its font as specified.
+    action("actionKindAddition")->trigger();
+    QCOMPARE(label2->text(), u"正の数・負の数の加法"_s);
+    QCOMPARE(label2->font(), specified);
+}
+
+void TestForm1Menus::aKindsCodeAndClassSetFollowTheKind()
+{
+    action("actionKindDivision")->trigger();
+    run(u"div"_s, u"12"_s, u"9"_s);
+    const QByteArray file = TempWorkDir::read(u"div.tkm"_s);
+    QCOMPARE(file.split('\n').value(1), titleLineOf(DrillKind::Division));
+    action("actionPrint")->trigger();
+    const std::optional<RemakeCode> code = m_script.printed.last().first().code;
+    QVERIFY(code);
+    QCOMPARE(code->kind, int(DrillKind::Division));
+    // The code makes its own kind again, whatever the menu says now.
+    action("actionKindAddition")->trigger();
+    m_script.code = std::pair{QString::fromStdString(code->text()), u"again"_s};
+    action("actionRemake")->trigger();
+    QCOMPARE(m_form->statusTexts().value(0), u"again.tkm (12題)を作成しました。"_s);
+    QCOMPARE(TempWorkDir::read(u"again.tkm"_s), file);
+
+    // A class set of the kind chosen, each drill of that kind.
+    action("actionKindMulDiv")->trigger();
+    m_script.versions = u"2"_s;
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"set"_s);
+    action("actionClassSet")->trigger();
+    for (const QString &name : {u"set-1.tkm"_s, u"set-2.tkm"_s})
+        QCOMPARE(TempWorkDir::read(name).split('\n').value(1), titleLineOf(DrillKind::MulDiv));
+    // A kind other than 加法 needs a difficulty of 1 or more.
+    run(u"none"_s, u"5"_s, u"0"_s);
+    QVERIFY(!QFile::exists(u"none.tkm"_s));
 }
 
 void TestForm1Menus::printGivesTheWorksheetOfTheLastDrillMade()

@@ -12,8 +12,10 @@
 
 #include "tempworkdir.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,7 @@ class TestSheetPrintDialog : public QObject
 
 private slots:
     void theChoicesMakeThePagesThePreviewShows();
+    void theTitleTheHintAndTheSignsReachThePreview();
     void thePreviewBreaksWhereThePrintDoesAtAnySize();
     void theButtonsSayWhatToDo();
 };
@@ -104,8 +107,9 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     dialog
         .findChild<QRadioButton *>("keyForm" + QString::number(int(SheetOptions::KeyForm::Compact)))
         ->click();
-    QCOMPARE(label->text(), u"1 / 2 ページ"_s);                 // a compact key of each
-    dialog.findChild<QComboBox *>("paper")->setCurrentIndex(2); // A3
+    QCOMPARE(label->text(), u"1 / 2 ページ"_s); // a compact key of each
+    auto *paper = dialog.findChild<QComboBox *>("paper");
+    paper->setCurrentIndex(paper->findText(u"A3"_s));
     dialog.findChild<QPushButton *>("nextPage")->click();
     QCOMPARE(label->text(), u"2 / 2 ページ"_s);
     QVERIFY(!dialog.findChild<QPushButton *>("nextPage")->isEnabled());
@@ -118,6 +122,42 @@ void TestSheetPrintDialog::theChoicesMakeThePagesThePreviewShows()
     QCOMPARE(chosen.paper, SheetOptions::Paper::A3);
     QCOMPARE(chosen.keyForm, SheetOptions::KeyForm::Compact);
     QCOMPARE(chosen.doubleSided, false);
+    QCOMPARE(chosen.title, QString());
+    QVERIFY(!chosen.hint);
+    QVERIFY(!chosen.signedAnswers);
+}
+
+void TestSheetPrintDialog::theTitleTheHintAndTheSignsReachThePreview()
+{
+    SheetOptions options;
+    options.doubleSided = false;
+    SheetPrintDialog dialog(Worksheet({madeDrill(30)}, options));
+    dialog.show();
+    auto *preview = dialog.findChild<QLabel *>("preview");
+    auto *paper = dialog.findChild<QComboBox *>("paper");
+    QCOMPARE(paper->itemText(2), u"B4"_s); // after B5, as the sizes go
+    paper->setCurrentIndex(2);
+    const QImage plain = preview->pixmap().toImage();
+    auto *title = dialog.findChild<QLineEdit *>("title");
+    title->setText(u"  1年 正負の数 加法①  "_s); // as typed through the input method
+    const QImage titled = preview->pixmap().toImage();
+    QVERIFY(titled != plain);
+    dialog.findChild<QCheckBox *>("hint")->click();
+    QVERIFY(preview->pixmap().toImage() != titled);
+    auto *signedAnswers = dialog.findChild<QCheckBox *>("signedAnswers");
+    signedAnswers->click();
+    const SheetOptions chosen = dialog.choice().options;
+    QCOMPARE(chosen.paper, SheetOptions::Paper::B4);
+    QCOMPARE(chosen.title, u"1年 正負の数 加法①"_s);
+    QVERIFY(chosen.hint);
+    QVERIFY(chosen.signedAnswers);
+    // The signs are the key's.
+    dialog.findChild<QRadioButton *>("parts" + QString::number(int(SheetOptions::Parts::Problems)))
+        ->click();
+    QVERIFY(!signedAnswers->isEnabled());
+    // The dialog opens with the choices it was given.
+    SheetPrintDialog again(Worksheet({madeDrill(30)}, chosen));
+    QCOMPARE(again.choice().options, chosen);
 }
 
 void TestSheetPrintDialog::thePreviewBreaksWhereThePrintDoesAtAnySize()

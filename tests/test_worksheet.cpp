@@ -36,17 +36,18 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SheetOptions)
+Q_DECLARE_METATYPE(DrillOptions)
 
 namespace {
 
 // A drill as the run writes it with a fixed seed, read back.
-DrillContent madeDrill(quint64 seed, int count, int difficulty)
+DrillContent madeDrill(quint64 seed, int count, int difficulty, const DrillOptions &kind = {})
 {
     TempWorkDir workDir;
     RunInput window(u"drill1"_s, QString::number(count), QString::number(difficulty));
     RandomSource source(seed);
     GenerationRun run(source);
-    if (!run.run(window).created())
+    if (!run.run(window, {.drill = kind}).created())
         return {};
     const DrillFileReader::Result read = DrillFileReader::readFile(u"drill1.tkm"_s);
     return std::holds_alternative<DrillContent>(read) ? std::get<DrillContent>(read)
@@ -262,6 +263,8 @@ private slots:
     void oneRegularFaceEmbedded();
     void aCharacterTheFaceLacksIsNamed();
     void theProgressIsToldAndCanStopThePainting();
+    void theHeadsTitleAndHintAndTheKeysSigns_data();
+    void theHeadsTitleAndHintAndTheKeysSigns();
     void theBoxesArePaintedBesideTheirQuestions_data();
     void theBoxesArePaintedBesideTheirQuestions();
     void theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data();
@@ -677,6 +680,94 @@ void TestWorksheet::theProgressIsToldAndCanStopThePainting()
     QCOMPARE(told.last(), std::pair(8, 8));
 }
 
+void TestWorksheet::theHeadsTitleAndHintAndTheKeysSigns_data()
+{
+    QTest::addColumn<DrillOptions>("kind");
+    QTest::addColumn<QString>("title");   // the drill's, as its sheet prints it
+    QTest::addColumn<QString>("heading"); // of its first worked example
+    QTest::addColumn<QString>("example"); // its first example, in the sheet's notation
+    using Kind = DrillKind;
+    QTest::newRow("加法") << DrillOptions{} << u"正の数・負の数の足し算ドリル"_s
+                          << u"同じ符号の数の足し算"_s << u"(+5)+(+2)=(+7)"_s;
+    QTest::newRow("減法") << DrillOptions{.kind = Kind::Subtraction}
+                          << u"正の数・負の数の引き算ドリル"_s << u"正の数をひく"_s
+                          << u"(+5)-(+2)=(+5)+(-2)=(+3)"_s;
+    // Worked over several lines: the question and its result.
+    QTest::newRow("加減") << DrillOptions{.kind = Kind::AddSubBracketed}
+                          << u"正の数・負の数の足し算と引き算ドリル"_s
+                          << u"引き算を足し算になおす"_s << u"(+3)-(-5)+(-2)=(+6)"_s;
+    QTest::newRow("乗除") << DrillOptions{.kind = Kind::MulDiv}
+                          << u"かけ算とわり算の混じった計算ドリル"_s << u"答えの符号を先に決める"_s
+                          << u"(-12)÷(+3)×(-2)=(+8)"_s;
+}
+
+void TestWorksheet::theHeadsTitleAndHintAndTheKeysSigns()
+{
+    QFETCH(DrillOptions, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, heading);
+    QFETCH(QString, example);
+    const DrillContent drill = madeDrill(8, 40, 9, kind);
+    QCOMPARE(drill.problems.size(), 40);
+    const SheetOptions plain = options(SheetOptions::Parts::Both, SheetOptions::Paper::B4);
+    SheetOptions chosen = plain;
+    chosen.title = u"1年 正負の数 加法①"_s;
+    chosen.hint = true;
+    chosen.signedAnswers = true;
+
+    const Worksheet asItWas({{.content = drill}}, plain);
+    const ReadBack before(pdfOf(asItWas), asItWas.pageLayout());
+    const Worksheet worksheet = asItWas.withOptions(chosen);
+    const ReadBack after(pdfOf(worksheet), worksheet.pageLayout());
+    QCOMPARE(before.pages.size(), 2);
+    QCOMPARE(after.pages.size(), 2);
+    // B4 as Japan has it, 257 × 364 mm.
+    QCOMPARE(after.sizes[0].toSize(), QSizeF(257 / 25.4 * 72, 364 / 25.4 * 72).toSize());
+    for (int page = 0; page < 2; ++page) {
+        QVERIFY2(before.text(page).contains(title), qPrintable(before.text(page)));
+        QVERIFY(!before.text(page).contains(u"ヒント"_s));
+        QVERIFY(!after.text(page).contains(title));
+        QVERIFY2(after.text(page).contains(u"1年 正負の数 加法①"_s), qPrintable(after.text(page)));
+        QVERIFY2(after.text(page).contains(u"ヒント"_s), qPrintable(after.text(page)));
+        QVERIFY(after.text(page).contains(heading));
+        QVERIFY2(after.text(page).remove(u' ').contains(example), qPrintable(after.text(page)));
+    }
+    // The key's answers with their sign, where the plain key has the drill's.
+    const SheetGeometry plainPlaces = asItWas.geometry(0, asItWas.paintSize());
+    const SheetGeometry places = worksheet.geometry(0, worksheet.paintSize());
+    QVERIFY(places.problemsTop() > plainPlaces.problemsTop());
+    bool positive = false;
+    for (qsizetype i = 0; i < drill.problems.size(); ++i) {
+        const qint64 answer = drill.problems[i].answer;
+        positive = positive || answer > 0;
+        const QString signedText = (answer > 0 ? u"+"_s : QString()) + QString::number(answer);
+        QCOMPARE(before.inside(1, plainPlaces.place(i).box), QStringList{QString::number(answer)});
+        QCOMPARE(after.inside(1, places.place(i).box), QStringList{signedText});
+        QCOMPARE(after.inside(0, places.place(i).box), QStringList());
+    }
+    QVERIFY(positive);
+    // The compact key too, every answer once.
+    SheetOptions compact = chosen;
+    compact.parts = SheetOptions::Parts::Answers;
+    compact.keyForm = SheetOptions::KeyForm::Compact;
+    const ReadBack compactKey(pdfOf(worksheet.withOptions(compact)), worksheet.pageLayout());
+    QStringList signedTexts;
+    for (const DrillProblem &problem : drill.problems)
+        signedTexts << (problem.answer > 0 ? u"+"_s : QString()) + QString::number(problem.answer);
+    QStringList read;
+    for (const PdfTools::Word &word : compactKey.pages.value(0))
+        if (word.box.top() > places.problemsTop() && word.box.bottom() < places.problemsBottom() &&
+            !word.text.startsWith(u'('))
+            read << word.text;
+    std::sort(read.begin(), read.end());
+    std::sort(signedTexts.begin(), signedTexts.end());
+    QCOMPARE(read, signedTexts);
+    // A title the face cannot draw is said before anything is printed.
+    chosen.title = u"𠮷田の小テスト"_s;
+    QCOMPARE(asItWas.withOptions(chosen).glyphProblem(),
+             u"書体「IPAGothic」には 「𠮷」 の字がありません。"_s);
+}
+
 void TestWorksheet::theBoxesArePaintedBesideTheirQuestions_data()
 {
     using Paper = SheetOptions::Paper;
@@ -684,10 +775,33 @@ void TestWorksheet::theBoxesArePaintedBesideTheirQuestions_data()
     QTest::addColumn<int>("perPage");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("difficulty");
-    QTest::newRow("A4, 50 a page") << Paper::A4 << 50 << 120 << 9;
-    QTest::newRow("B5, widest terms") << Paper::B5 << 50 << 60 << 32767;
-    QTest::newRow("A3, 10 a page, widest terms") << Paper::A3 << 10 << 25 << 32767;
-    QTest::newRow("Letter, 25 a page, one column short") << Paper::Letter << 25 << 27 << 999;
+    QTest::addColumn<DrillOptions>("kind");
+    QTest::addColumn<bool>("hint");
+    const DrillOptions addition{};
+    QTest::newRow("A4, 50 a page") << Paper::A4 << 50 << 120 << 9 << addition << false;
+    QTest::newRow("B5, widest terms") << Paper::B5 << 50 << 60 << 32767 << addition << false;
+    QTest::newRow("A3, 10 a page, widest terms")
+        << Paper::A3 << 10 << 25 << 32767 << addition << false;
+    QTest::newRow("Letter, 25 a page, one column short")
+        << Paper::Letter << 25 << 27 << 999 << addition << false;
+    QTest::newRow("B4, with the hint") << Paper::B4 << 50 << 60 << 99 << addition << true;
+    // The longest questions of every kind, at the widest terms on the
+    // narrowest paper: four terms, three factors, the dividends of 除法.
+    using Kind = DrillKind;
+    const QList<std::pair<const char *, DrillOptions>> kinds = {
+        {"減法", {.kind = Kind::Subtraction, .withZero = true}},
+        {"加減, 4 terms", {.kind = Kind::AddSubBracketed, .terms = 4}},
+        {"加減 without brackets, 4 terms", {.kind = Kind::AddSubPlain, .terms = 4}},
+        {"乗法, 3 factors", {.kind = Kind::Multiplication, .terms = 3}},
+        {"除法", {.kind = Kind::Division}},
+        {"乗除", {.kind = Kind::MulDiv}},
+        {"四則", {.kind = Kind::Mixed}},
+    };
+    for (const auto &[name, kind] : kinds) {
+        QTest::addRow("B5, widest terms, %s, with the hint", name)
+            << Paper::B5 << 50 << 60 << 32767 << kind << true;
+        QTest::addRow("A4, 10 a page, %s", name) << Paper::A4 << 10 << 25 << 999 << kind << false;
+    }
 }
 
 void TestWorksheet::theBoxesArePaintedBesideTheirQuestions()
@@ -696,9 +810,14 @@ void TestWorksheet::theBoxesArePaintedBesideTheirQuestions()
     QFETCH(int, perPage);
     QFETCH(int, count);
     QFETCH(int, difficulty);
-    const DrillContent drill = madeDrill(5, count, difficulty);
-    const Worksheet worksheet({{.content = drill}},
-                              options(SheetOptions::Parts::Both, paper, perPage));
+    QFETCH(DrillOptions, kind);
+    QFETCH(bool, hint);
+    const DrillContent drill = madeDrill(5, count, difficulty, kind);
+    QCOMPARE(drill.problems.size(), count);
+    SheetOptions sheet = options(SheetOptions::Parts::Both, paper, perPage);
+    sheet.hint = hint;
+    sheet.signedAnswers = hint;
+    const Worksheet worksheet({{.content = drill}}, sheet);
     const SheetGeometry geometry = worksheet.geometry(0, worksheet.paintSize());
     RecordingDevice device(worksheet.paintSize());
     const auto near = [](const QRectF &a, const QRectF &b) {
@@ -730,6 +849,16 @@ void TestWorksheet::theBoxesArePaintedBesideTheirQuestions()
             QVERIFY2(text != device.texts().cend(), qPrintable(where));
             QVERIFY2(text->box.right() <= place.box.left(), qPrintable(where));
         }
+        // The head's texts above its rule, the problems' below it.
+        for (const RecordingDevice::Text &text : device.texts()) {
+            const bool head = text.box.bottom() <= geometry.headRule();
+            QVERIFY2(head || text.box.top() >= geometry.headRule(),
+                     qPrintable(u"page %1: %2 across the rule"_s.arg(page + 1).arg(text.text)));
+            // Within a few points: this device is of 72 dots an inch, where
+            // a text shrunk to fit is set at a whole number of pixels.
+            QVERIFY2(text.box.right() <= worksheet.paintSize().width() * 1.03,
+                     qPrintable(u"page %1: %2 past the margin"_s.arg(page + 1).arg(text.text)));
+        }
         // No text under any box painted, but the key's answers inside theirs.
         for (const RecordingDevice::Text &text : device.texts())
             for (const QRectF &rect : device.rects()) {
@@ -746,20 +875,34 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data()
     using Parts = SheetOptions::Parts;
     using KeyForm = SheetOptions::KeyForm;
     QTest::addColumn<SheetOptions>("options");
-    QTest::newRow("both, A4, 50 a page") << options(Parts::Both);
+    QTest::addColumn<DrillOptions>("kind");
+    QTest::newRow("both, A4, 50 a page") << options(Parts::Both) << DrillOptions{};
     QTest::newRow("both, A3, 10 a page, double-sided")
-        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true);
-    QTest::newRow("problems, B5, 25 a page") << options(Parts::Problems, Paper::B5, 25);
+        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true) << DrillOptions{};
+    QTest::newRow("problems, B5, 25 a page")
+        << options(Parts::Problems, Paper::B5, 25) << DrillOptions{};
     QTest::newRow("compact key, Letter")
-        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact);
+        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact) << DrillOptions{};
+    // The longest questions and answers of the kinds, with everything the
+    // head can hold.
+    SheetOptions most = options(Parts::Both, Paper::B4);
+    most.title = u"1年 正負の数 加減①"_s;
+    most.hint = true;
+    most.signedAnswers = true;
+    QTest::newRow("both, B4, 加減 of 4 terms, title, hint, signs")
+        << most << DrillOptions{.kind = DrillKind::AddSubBracketed, .terms = 4};
+    QTest::newRow("both, B4, 乗法 of 3 factors, title, hint, signs")
+        << most << DrillOptions{.kind = DrillKind::Multiplication, .terms = 3};
 }
 
 void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
 {
     QFETCH(SheetOptions, options);
+    QFETCH(DrillOptions, kind);
     // The widest terms, in two drills: the estimate holds for each part.
-    const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767)},
-                                      {.content = madeDrill(3, 1500, 32767)}};
+    const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767, kind)},
+                                      {.content = madeDrill(3, 1500, 32767, kind)}};
+    QCOMPARE(drills[1].content.problems.size(), 1500);
     const Worksheet worksheet(drills, options);
     CountingSink whole;
     QCOMPARE(worksheet.writePdf(whole), PdfOutcome::Written);

@@ -7,6 +7,7 @@
 #include "directinput.h"
 #include "form1accessible.h"
 #include "gothicfont.h"
+#include "kindmenu.h"
 #include "labelfit.h"
 #include "nativedialogs.h"
 #include "statusarea.h"
@@ -39,6 +40,7 @@ namespace {
 
 constexpr double windowPoints = 9.75;
 constexpr double textBoxPoints = 9;
+constexpr double label2Points = 12;
 
 QFont atSize(QFont font, double points)
 {
@@ -116,8 +118,9 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs, FileSystem &fileSystem, QWi
 
     addLabel("Label3", QStringLiteral("TKM自動作成"), {2520, 360, 1815, 375}, 14.25,
              LabelSize::Fixed);
-    addLabel("Label2", QStringLiteral("正の数・負の数の加法"), {2040, 960, 2535, 255}, 12,
-             LabelSize::Fixed);
+    m_label2 = addLabel("Label2", QStringLiteral("正の数・負の数の加法"), {2040, 960, 2535, 255},
+                        label2Points, LabelSize::Fixed);
+    connect(m_kindMenu, &KindMenu::changed, this, &Form1::showKind);
 
     // ファイル名, two ideographic spaces, a space, six ideographic spaces, then
     // the note in full-width parentheses: it wraps onto a line of its own.
@@ -218,6 +221,7 @@ void Form1::MakeTkm_Click()
     DrillOrder order;
     order.input = {txtName->text(), Number->text(), Nanido->text()};
     order.options.distinctPairs = m_distinctPairs->isChecked();
+    order.options.drill = m_kindMenu->options();
     // 開始 says everything in its status area, as it always has.
     make(m_maker.plan(order), {}, startHints);
 }
@@ -345,6 +349,7 @@ void Form1::addMenus()
     m_distinctPairs = options->addAction(QStringLiteral("同じ問題を出さない(&N)"));
     m_distinctPairs->setObjectName(QStringLiteral("actionDistinct"));
     m_distinctPairs->setCheckable(true);
+    m_kindMenu = new KindMenu(*m_menuBar, *options, this);
 
     QMenu *help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->addAction(QStringLiteral("使い方(&U)"), this,
@@ -354,6 +359,17 @@ void Form1::addMenus()
             QStringLiteral("バージョン情報(&A)"), this,
             [this] { m_dialogs->showMessage(this, QStringLiteral("バージョン情報"), about()); })
         ->setObjectName(QStringLiteral("actionAbout"));
+}
+
+// The second line names the kind of drill that 開始 and クラス分を作成 make.
+void Form1::showKind()
+{
+    const QString text = KindMenu::describedKind(m_kindMenu->options().kind);
+    if (text == m_label2->text())
+        return;
+    m_label2->setText(text);
+    m_label2->setFont(LabelFit::forBox(atSize(font(), label2Points), text, m_label2->size(),
+                                       m_label2->devicePixelRatioF()));
 }
 
 void Form1::openDrill()
@@ -440,6 +456,7 @@ void Form1::makeClassSet()
     DrillOrder order;
     order.input = {txtName->text(), Number->text(), Nanido->text()};
     order.options.distinctPairs = m_distinctPairs->isChecked();
+    order.options.drill = m_kindMenu->options();
     order.versions = std::get<int>(ClassSet::versionsFrom(*typed));
     make(m_maker.plan(order), QStringLiteral("クラス分を作成"), {printHint()});
 }

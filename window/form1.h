@@ -12,6 +12,7 @@
 #include <optional>
 
 class FileSystem;
+class KindMenu;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -72,6 +73,7 @@ private:
     void showLine(int xTwips, int yTwips, const QString &text, const QString &name);
 
     void addMenus();
+    void showKind();
     void openDrill();
     void showFolder();
     void chooseFolder();
@@ -101,6 +103,8 @@ private:
     int m_clientTop = 0; // pixels: the height of the menu bar above the client area
     QAction *m_print = nullptr;
     QAction *m_distinctPairs = nullptr;
+    KindMenu *m_kindMenu = nullptr;
+    QLabel *m_label2 = nullptr;
     PrintFlow::Printable m_printable; // what 印刷 prints
 
     StatusArea *m_statusArea = nullptr;

@@ -6,6 +6,7 @@
 #include "worksheet.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +93,20 @@ SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
     for (QAbstractButton *button : m_sides->buttons())
         button->setToolTip(u"両面では、問題用紙と解答がどれも紙の表から始まるよう、"
                            u"必要なところに白紙のページが入ります。"_s);
+    m_title = new QLineEdit(options.title);
+    m_title->setObjectName(u"title"_s);
+    m_title->setPlaceholderText(u"空欄ならドリルの題名"_s);
+    choices->addRow(u"題名(&T)："_s, m_title);
+    m_hint = new QCheckBox(u"例題から取ったヒントを入れる(&H)"_s);
+    m_hint->setObjectName(u"hint"_s);
+    m_hint->setChecked(options.hint);
+    choices->addRow(u"ヒント："_s, m_hint);
+    m_signedAnswers = new QCheckBox(u"正の答えに + を付ける(&G)"_s);
+    m_signedAnswers->setObjectName(u"signedAnswers"_s);
+    m_signedAnswers->setChecked(options.signedAnswers);
+    m_signedAnswers->setToolTip(
+        u"解答に +8、-3、0 のように書きます。ドリルのファイルは変わりません。"_s);
+    choices->addRow(u"解答の符号："_s, m_signedAnswers);
     // The rows whose labels have a mnemonic take their fields as buddies.
 
     m_preview = new QLabel;
@@ -138,6 +154,9 @@ SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
     connect(m_sides, &QButtonGroup::idClicked, this, &SheetPrintDialog::remake);
     connect(m_perPage, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
     connect(m_paper, &QComboBox::currentIndexChanged, this, &SheetPrintDialog::remake);
+    connect(m_title, &QLineEdit::textChanged, this, &SheetPrintDialog::remake);
+    connect(m_hint, &QCheckBox::toggled, this, &SheetPrintDialog::remake);
+    connect(m_signedAnswers, &QCheckBox::toggled, this, &SheetPrintDialog::remake);
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(print, &QPushButton::clicked, this,
@@ -173,6 +192,9 @@ SheetOptions SheetPrintDialog::chosenOptions() const
     options.paper = SheetOptions::Paper(m_paper->currentData().toInt());
     options.keyForm = KeyForm(m_keyForm->checkedId());
     options.doubleSided = m_sides->checkedId() == 1;
+    options.title = m_title->text().trimmed();
+    options.hint = m_hint->isChecked();
+    options.signedAnswers = m_signedAnswers->isChecked();
     return options;
 }
 
@@ -182,6 +204,7 @@ void SheetPrintDialog::remake()
     // The key's form means nothing without the key.
     for (QAbstractButton *button : m_keyForm->buttons())
         button->setEnabled(options.hasAnswers());
+    m_signedAnswers->setEnabled(options.hasAnswers());
     m_worksheet = m_worksheet.withOptions(options);
     showPage(0);
 }

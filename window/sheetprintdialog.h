@@ -11,12 +11,15 @@
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The page of 印刷: what to print (問題, 解答 or both), the problems a page,
-// the paper, the key's form and the sides of the paper, beside a preview of
+// the paper, the key's form, the sides of the paper, the sheet's own title,
+// the hint line and the key's signs, beside a preview of
 // the worksheet as it will be.  The worksheet comes measured, and a choice
 // only lays it out anew; the preview paints only the page it shows, so
 // that it opens and follows a choice at once at any size; the buttons
@@ -53,6 +56,9 @@ private:
     QComboBox *m_paper = nullptr;
     QButtonGroup *m_keyForm = nullptr;
     QButtonGroup *m_sides = nullptr;
+    QLineEdit *m_title = nullptr;
+    QCheckBox *m_hint = nullptr;
+    QCheckBox *m_signedAnswers = nullptr;
     QLabel *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
     QPushButton *m_previous = nullptr;

@@ -36,6 +36,9 @@ QSizeF paintSize(SheetOptions::Paper paper)
     case SheetOptions::Paper::B5:
         millimetres = {182, 257};
         break;
+    case SheetOptions::Paper::B4:
+        millimetres = {257, 364};
+        break;
     case SheetOptions::Paper::A3:
         millimetres = {297, 420};
         break;

@@ -49,9 +49,10 @@ double labelWidth(int ideographs)
 } // namespace
 
 SheetGeometry::SheetGeometry(QSizeF paintSize, int perPage, qsizetype problems,
-                             const Metrics &metrics)
+                             const Metrics &metrics, bool hint)
     : m_size(paintSize), m_perPage(std::max(perPage, 2)),
-      m_problems(std::max<qsizetype>(0, problems)), m_metrics(metrics)
+      m_problems(std::max<qsizetype>(0, problems)), m_metrics(metrics),
+      m_headExtra(hint ? hintRow : 0)
 {
     const double width = m_size.width();
     const double area = problemsBottom() - problemsTop();
@@ -173,14 +174,19 @@ SheetGeometry::Line SheetGeometry::keyNote(int n) const
     return {0, classRowTop + 17 + n * (dateRowTop - classRowTop), m_size.width(), fieldPoints};
 }
 
+SheetGeometry::Line SheetGeometry::hint() const
+{
+    return {0, instructionBaseline + hintRow, m_size.width(), hintPoints};
+}
+
 double SheetGeometry::headRule() const
 {
-    return ruleY;
+    return ruleY + m_headExtra;
 }
 
 double SheetGeometry::problemsTop() const
 {
-    return firstRowTop;
+    return firstRowTop + m_headExtra;
 }
 
 double SheetGeometry::problemsBottom() const

@@ -37,7 +37,10 @@ public:
         double capHeight = 0.7;
     };
 
-    SheetGeometry(QSizeF paintSize, int perPage, qsizetype problems, const Metrics &metrics);
+    // With `hint`, the head has one line more, under the instruction, and
+    // the problems begin that much lower.
+    SheetGeometry(QSizeF paintSize, int perPage, qsizetype problems, const Metrics &metrics,
+                  bool hint = false);
 
     // The sheet, and the key like it: at least one page, for a drill with no
     // problems too, which says so on it.
@@ -94,6 +97,7 @@ public:
     QRectF keyBadge() const;      // 解答, on every page of the key
     Line nameLine() const;        // the file name, the count, the place in a set
     Line instruction() const;     // on the sheet; the key's note takes rows C to E
+    Line hint() const;            // under the instruction, on the sheet and the key alike
     Line keyNote(int n) const;    // the key's two lines of explanation, n = 0, 1
     double headRule() const;      // the rule under the head
     double problemsTop() const;   // where the first row begins
@@ -116,6 +120,8 @@ public:
     static constexpr double metaPoints        = 10;
     static constexpr double fieldPoints       = 11;
     static constexpr double instructionPoints = 10.5;
+    static constexpr double hintPoints        = 10;
+    static constexpr double hintRow           = 18;
     static constexpr double footPoints        = 8.5;
     static constexpr double columnGap         = 24;
     // clang-format on
@@ -125,6 +131,7 @@ private:
     int m_perPage = 50;
     qsizetype m_problems = 0;
     Metrics m_metrics;
+    double m_headExtra = 0; // the hint's row, when there is one
     int m_pages = 1;
     int m_rows = 1;
     double m_pitch = 0;

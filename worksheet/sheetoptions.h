@@ -10,10 +10,11 @@
 #include <optional>
 
 // What a teacher chooses about a worksheet: which of its parts, how many
-// problems a page holds, the paper, the form of the key, and whether it is
-// printed on both sides of the paper.  The defaults are the sheet that
-// tkmMaker has always made: both parts, A4, 50 problems a page, 15 mm
-// margins; and double-sided, as schools print.
+// problems a page holds, the paper, the form of the key, whether it is
+// printed on both sides of the paper, and what its head and its key say.
+// The defaults are the sheet that tkmMaker has always made: both parts, A4,
+// 50 problems a page, 15 mm margins, the drill's own title, no hint, the
+// answers as the drill writes them; and double-sided, as schools print.
 struct SheetOptions
 {
     enum class Parts {
@@ -21,7 +22,9 @@ struct SheetOptions
         Answers,  // the key
         Both,     // the sheet, then the key from a page of its own
     };
-    enum class Paper { A4, B5, A3, Letter }; // B5 as Japan has it (JIS, 182 × 257 mm)
+    // B5 and B4 as Japan has them (JIS, 182 × 257 and 257 × 364 mm); B4 is
+    // the usual paper of a school's tests.
+    enum class Paper { A4, B5, B4, A3, Letter };
     enum class KeyForm {
         LikeTheSheet, // page for page and place for place the sheet, each answer in its box
         Compact,      // the answers alone, four columns of them to a page
@@ -38,17 +41,26 @@ struct SheetOptions
     // The practice page's address: where set, each sheet carries the QR code
     // of it with "#code=" and the drill's 再作成コード.
     QString practiceUrl = QStringLiteral(TKM_PRACTICE_URL);
+    // The teacher's own title for every page ("1年 正負の数 加法①"), or
+    // empty for the drill's.
+    QString title;
+    // A line under the instruction with the drill's two worked examples.
+    bool hint = false;
+    // The key's answers with their sign, "+8", "-3", "0"; the drill file
+    // keeps its plain integers.
+    bool signedAnswers = false;
 
     static constexpr int fewestPerPage = 10;
     static constexpr int mostPerPage = 50;
     // What the window offers; the command line takes any count between.
     static constexpr std::array perPageChoices = {10, 20, 25, 50};
-    static constexpr std::array papers = {Paper::A4, Paper::B5, Paper::A3, Paper::Letter};
+    static constexpr std::array papers = {Paper::A4, Paper::B5, Paper::B4, Paper::A3,
+                                          Paper::Letter};
 
     bool hasProblems() const { return parts != Parts::Answers; }
     bool hasAnswers() const { return parts != Parts::Problems; }
 
-    // "A4", "B5", "A3", "Letter": the names the command line takes (in any
+    // "A4", "B5", "B4", "A3", "Letter": the names the command line takes (in any
     // case) and the window shows.
     static QString paperName(Paper paper)
     {
@@ -57,6 +69,8 @@ struct SheetOptions
             return QStringLiteral("A4");
         case Paper::B5:
             return QStringLiteral("B5");
+        case Paper::B4:
+            return QStringLiteral("B4");
         case Paper::A3:
             return QStringLiteral("A3");
         case Paper::Letter:

@@ -7,6 +7,7 @@
 #include "contentfingerprint.h"
 #include "practicecode.h"
 #include "sheetgeometry.h"
+#include "sheethint.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -45,7 +47,7 @@ const QString noProblems    = u"このドリルには問題がありません。
 const QString fingerprintLabel = u"照合番号 "_s;
 const QString codeLabel     = u"再作成コード "_s;
 const QString ellipsis      = u"…"_s;
-const QString drillTexts    = u"全 問　種類のうち番 ()+-= 0123456789"_s;
+const QString drillTexts    = u"全 問　種類のうち番 ()+-×÷= 0123456789"_s;
 // clang-format on
 
 const QColor ink(0x1a, 0x1a, 0x1a);
@@ -60,7 +62,9 @@ const QColor answerTint(0xfb, 0xe4, 0xe8);
 // the questions line up by their "=".  IPAGothic comes first: Debian's
 // fonts-ipafont-gothic installs it, and the package depends on it.  Regular
 // only, and neither kerned nor hinted, so that a text is as wide on every
-// device as the sum of its characters' advances.
+// device as the sum of its characters' advances; and not shaped, which
+// those texts do not need: a sheet's time goes with the glyphs it draws, and
+// shaping each question cost about a fifth of it.
 QFont sheetFont(double points)
 {
     QFont font;
@@ -70,6 +74,7 @@ QFont sheetFont(double points)
     font.setPointSizeF(points);
     font.setKerning(false);
     font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -85,6 +90,12 @@ QString printedTitle(const QString &titleLine)
     while (end > begin && frame(titleLine[end - 1]))
         --end;
     return titleLine.sliced(begin, end - begin);
+}
+
+// The teacher's own title, or the drill's.
+QString sheetTitle(const SheetOptions &options, const DrillContent &content)
+{
+    return options.title.isEmpty() ? printedTitle(content.title) : options.title;
 }
 
 QString problemNumber(qsizetype index)
@@ -159,9 +170,15 @@ struct MeasuredSheet
     QStringList fingerprints;
     QStringList codes; // empty where the seed is not known
 
-    SheetGeometry geometry(int drill, QSizeF size, int perPage) const
+    QList<double> signedAnswers; // the widest answer of each drill, with its sign
+
+    SheetGeometry geometry(int drill, QSizeF size, const SheetOptions &options) const
     {
-        return SheetGeometry(size, perPage, drills[drill].content.problems.size(), metrics[drill]);
+        SheetGeometry::Metrics of = metrics[drill];
+        if (options.signedAnswers)
+            of.answer = signedAnswers[drill];
+        return SheetGeometry(size, options.perPage, drills[drill].content.problems.size(), of,
+                             options.hint);
     }
 };
 
@@ -184,7 +201,7 @@ public:
         };
         QList<SheetGeometry> geometries;
         for (int drill = 0; drill < measured.drills.size(); ++drill)
-            geometries << measured.geometry(drill, size, options.perPage);
+            geometries << measured.geometry(drill, size, options);
         if (options.hasProblems())
             for (int drill = 0; drill < measured.drills.size(); ++drill)
                 add(drill, PageKind::Sheet, geometries[drill].pages());
@@ -230,10 +247,10 @@ private:
 class SheetPainter
 {
 public:
-    SheetPainter(const MeasuredSheet &measured, int perPage, QPainter &painter,
-                 const QPaintDevice &device, const QString &practiceUrl = {})
-        : m(measured), m_perPage(perPage), m_practiceUrl(practiceUrl), m_painter(painter),
-          m_xUnit(device.logicalDpiX() / 72.0), m_yUnit(device.logicalDpiY() / 72.0),
+    SheetPainter(const MeasuredSheet &measured, const SheetOptions &options, QPainter &painter,
+                 const QPaintDevice &device)
+        : m(measured), m_options(options), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
+          m_yUnit(device.logicalDpiY() / 72.0),
           m_size(device.width() / m_xUnit, device.height() / m_yUnit)
     {
     }
@@ -243,7 +260,7 @@ public:
     void paint(const PlannedPage &page)
     {
         const SheetDrill &drill = m.drills[page.drill];
-        const SheetGeometry geometry = m.geometry(page.drill, m_size, m_perPage);
+        const SheetGeometry geometry = m.geometry(page.drill, m_size, m_options);
         const bool key = page.kind != PageKind::Sheet;
         paintHead(geometry, page, drill, key);
         switch (page.kind) {
@@ -271,7 +288,7 @@ private:
             text(Qt::white, badge.left() + 6, title.baseline, title.points, keyHeading);
         }
         const SheetGeometry::Line title = geometry.title(key);
-        text(ink, title.x, title.baseline, title.points, printedTitle(drill.content.title));
+        fittedText(ink, title, sheetTitle(m_options, drill.content));
         const SheetGeometry::Line name = geometry.nameLine();
         text(quiet, name.x, name.baseline, name.points, describedFile(page.drill, name));
 
@@ -305,6 +322,13 @@ private:
             m_painter.drawRects(boxes.constData(), int(boxes.size()));
             const SheetGeometry::Line line = geometry.instruction();
             text(ink, line.x, line.baseline, line.points, instruction);
+        }
+        if (m_options.hint) {
+            auto found = m_hints.find(drill.content.kind);
+            if (found == m_hints.end())
+                found =
+                    m_hints.emplace(drill.content.kind, SheetHint::of(drill.content.kind)).first;
+            fittedText(quiet, geometry.hint(), found->second);
         }
         const double rule = geometry.headRule();
         this->line(0, rule, m_size.width(), rule, 1.2, ink);
@@ -348,7 +372,7 @@ private:
             return;
         const double answerPoints = geometry.answerPoints();
         for (qsizetype i = 0; i < count; ++i) {
-            const QString answer = QString::number(drill.content.problems[first + i].answer);
+            const QString answer = answerText(drill.content.problems[first + i].answer);
             const QRectF &box = places[i].box;
             text(answerInk, box.center().x() - m.face.width(answer) * answerPoints / 2,
                  box.center().y() + m.face.capHeight * answerPoints / 2, answerPoints, answer);
@@ -375,7 +399,7 @@ private:
                  places[i].baseline, numberPoints, label);
         }
         for (qsizetype i = 0; i < count; ++i) {
-            const QString answer = QString::number(drill.content.problems[first + i].answer);
+            const QString answer = answerText(drill.content.problems[first + i].answer);
             text(answerInk, places[i].answerRight - m.face.width(answer) * answerPoints,
                  places[i].baseline, answerPoints, answer);
         }
@@ -397,10 +421,10 @@ private:
     // below the box of 名前 to above the rule, white around it on every side.
     void paintPracticeCode(const SheetGeometry &geometry, const PlannedPage &page)
     {
-        if (m_practiceUrl.isEmpty() || m.codes[page.drill].isEmpty())
+        if (m_options.practiceUrl.isEmpty() || m.codes[page.drill].isEmpty())
             return;
         const auto code =
-            PracticeCode::of(PracticeCode::address(m_practiceUrl, m.codes[page.drill]));
+            PracticeCode::of(PracticeCode::address(m_options.practiceUrl, m.codes[page.drill]));
         if (!code)
             return;
         constexpr double top = 70, side = 50; // points
@@ -416,6 +440,33 @@ private:
         m_painter.setPen(Qt::NoPen);
         m_painter.setBrush(ink);
         m_painter.drawRects(modules.constData(), int(modules.size()));
+    }
+
+    QString answerText(qint64 answer) const
+    {
+        return m_options.signedAnswers && answer > 0 ? u'+' + QString::number(answer)
+                                                     : QString::number(answer);
+    }
+
+    // A text of the head at the left of its line, smaller where it would
+    // not fit: the title and the hint, measured whole (× and ÷ are not of
+    // the half-width advances) and once for each.
+    void fittedText(const QColor &color, const SheetGeometry::Line &line, const QString &text)
+    {
+        auto found = m_widths.find(text);
+        if (found == m_widths.end())
+            found = m_widths
+                        .emplace(text, QFontMetricsF(measuringFont()).horizontalAdvance(text) /
+                                           measureSize)
+                        .first;
+        // Shrunk in whole points, which a screen of 72 or 96 dots an inch
+        // sets at their size rather than at the next larger pixel; never
+        // below one point, which a font must have.
+        const double natural = found->second * line.points;
+        const double points = natural > line.width
+                                  ? std::max(1.0, std::floor(line.points * line.width / natural))
+                                  : line.points;
+        this->text(color, line.x, line.baseline, points, text);
     }
 
     // A text of the foot within its part of the foot: smaller where it would
@@ -493,16 +544,17 @@ private:
     }
 
     const MeasuredSheet &m;
-    const int m_perPage;
-    const QString m_practiceUrl;
+    const SheetOptions &m_options;
     QPainter &m_painter;
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
     const QSizeF m_size; // of the paint rectangle, in points
     std::map<double, QFont> m_fonts;
     std::map<int, QString> m_described;
-    double m_points = 0; // of the painter's font
-    QColor m_color;      // of its pen, while it draws text
+    std::map<DrillKind, QString> m_hints;
+    std::map<QString, double> m_widths; // of the head's texts, at 1 point
+    double m_points = 0;                // of the painter's font
+    QColor m_color;                     // of its pen, while it draws text
     bool m_textPen = false;
 };
 
@@ -618,11 +670,16 @@ std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const Shee
         SheetGeometry::Metrics metrics;
         metrics.capHeight = face.capHeight;
         metrics.number = face.width(problemNumber(drill.content.problems.size() - 1));
+        double signedAnswer = 0; // "+8" is a plus wider than "8"
         for (const DrillProblem &problem : drill.content.problems) {
             metrics.question =
                 std::max(metrics.question, face.width(QStringView(problem.question).trimmed()));
-            metrics.answer = std::max(metrics.answer, face.width(QString::number(problem.answer)));
+            const double answer = face.width(QString::number(problem.answer));
+            metrics.answer = std::max(metrics.answer, answer);
+            signedAnswer =
+                std::max(signedAnswer, answer + (problem.answer > 0 ? face.ascii['+'] : 0));
         }
+        measured->signedAnswers << signedAnswer;
         measured->metrics << metrics;
         measured->fingerprints << ContentFingerprint::of(drill.content);
         measured->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
@@ -656,6 +713,9 @@ QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
         break;
     case SheetOptions::Paper::B5:
         size = QPageSize::JisB5;
+        break;
+    case SheetOptions::Paper::B4:
+        size = QPageSize::JisB4;
         break;
     case SheetOptions::Paper::A3:
         size = QPageSize::A3;
@@ -705,7 +765,10 @@ QString Worksheet::glyphProblem() const
                          u"ABCDEFGHJKMNPQRSTVWXYZ"_s};
     QStringList ofDrills;
     for (const SheetDrill &drill : m->drills)
-        ofDrills << printedTitle(drill.content.title) << drill.content.fileName;
+        ofDrills << sheetTitle(m_options, drill.content) << drill.content.fileName;
+    if (m_options.hint)
+        for (const SheetDrill &drill : m->drills)
+            fixed << SheetHint::of(drill.content.kind);
 
     QList<char32_t> missing;
     bool fixedMissing = false;
@@ -753,12 +816,12 @@ int Worksheet::pageCount() const
 
 SheetGeometry Worksheet::geometry(int drill, QSizeF paintSize) const
 {
-    return m->geometry(drill, paintSize, m_options.perPage);
+    return m->geometry(drill, paintSize, m_options);
 }
 
 bool Worksheet::paint(QPainter &painter, QPagedPaintDevice &device, const Progress &progress) const
 {
-    SheetPainter sheet(*m, m_options.perPage, painter, device, m_options.practiceUrl);
+    SheetPainter sheet(*m, m_options, painter, device);
     const PagePlan plan(*m, m_options, sheet.size());
     for (int i = 0; i < plan.pages(); ++i) {
         if (progress && !progress(i, plan.pages()))
@@ -781,7 +844,7 @@ bool Worksheet::isBlankPage(int page) const
 
 void Worksheet::paintPage(QPainter &painter, QPaintDevice &device, int page) const
 {
-    SheetPainter sheet(*m, m_options.perPage, painter, device, m_options.practiceUrl);
+    SheetPainter sheet(*m, m_options, painter, device);
     if (const std::optional<PlannedPage> planned = PagePlan(*m, m_options, sheet.size()).at(page))
         sheet.paint(*planned);
 }
@@ -793,7 +856,7 @@ PdfOutcome Worksheet::writePdf(ByteSink &sink, const Progress &progress, qint64 
     auto writer = std::make_unique<QPdfWriter>(&device);
     writer->setPageLayout(pageLayout());
     if (!m->drills.isEmpty())
-        writer->setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
+        writer->setTitle(sheetTitle(m_options, m->drills.first().content) + u"　"_s +
                          m->drills.first().content.fileName);
     writer->setCreator(u"tkmMaker"_s);
     auto painter = std::make_unique<QPainter>();
