@@ -136,6 +136,10 @@ void TestCli::writesWhatTheWindowWrites()
     QCOMPARE(result.err, QString());
     QCOMPARE(TempWorkDir::read(u"drill1.tkm"_s).count("\r\n"), 180);
 
+    // The number of a set's drills, read as the window's boxes read theirs.
+    QCOMPARE(cli({u"--versions"_s, u"３"_s, u"set"_s, u"5"_s, u"9"_s}).exitCode, 0);
+    QVERIFY(QFileInfo::exists(u"set-3.tkm"_s) && !QFileInfo::exists(u"set-4.tkm"_s));
+
     // No problems: the pinned header alone.
     QCOMPARE(cli({u"a.tkm"_s, u"abc"_s, u""_s}).exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"a.tkm.tkm"_s).size(), 595);
