@@ -32,9 +32,20 @@ struct DrillOrder
     // Keep the content in MakeResult::made too; without, it is only handed
     // to the progress, drill by drill, and contentOf() makes it again.
     bool keepMade = true;
-    // Files that the front end writes beside a class set (its PDFs): checked
-    // with the drills before any of them is written.
-    QStringList otherFiles;
+    // A file that the front end writes beside a class set (its PDF), after
+    // the drills, and the most bytes it can take.
+    struct OtherFile
+    {
+        OtherFile(QString name, qint64 largestBytes = 0)
+            : name(std::move(name)), largestBytes(largestBytes)
+        {
+        }
+        QString name;
+        qint64 largestBytes;
+    };
+    // Checked with the drills before any of them is written: their names,
+    // and the room they need on their disks beside the drills'.
+    QList<OtherFile> otherFiles;
 
     // The drill of a code, under the name `name` (without .tkm).
     static DrillOrder fromCode(const RemakeCode &code, const QString &name);
@@ -147,7 +158,7 @@ private:
                                   bool stopped);
     // Why the set's files cannot all be written, as lines; none when they can.
     QList<RunLine> refusalOfFiles(const QList<PlannedDrill> &drills,
-                                  const QStringList &otherFiles) const;
+                                  const QList<DrillOrder::OtherFile> &otherFiles) const;
 
     FileSystem &m_fileSystem;
     FreeSpace m_freeSpace;

@@ -91,10 +91,24 @@ QString problemNumber(qsizetype index)
     return u'(' + QString::number(index + 1) + u')';
 }
 
-// "　全 100 問", and "　種類 7 / 40" in a set: what follows the file name.
-QString countAndVersion(const SheetDrill &drill)
+// What the layout keeps of a drill, once it is measured: all but its
+// problems, which are asked for again when its pages are painted.
+struct MeasuredDrill
 {
-    QString text = u"　全 "_s + QString::number(drill.content.problems.size()) + u" 問"_s;
+    QString title;    // as the file has it
+    QString fileName; // without its folder
+    qsizetype problems = 0;
+    int version = 0;
+    int versions = 0;
+    SheetGeometry::Metrics metrics;
+    QString fingerprint;
+    QString code; // empty where the seed is not known
+};
+
+// "　全 100 問", and "　種類 7 / 40" in a set: what follows the file name.
+QString countAndVersion(const MeasuredDrill &drill)
+{
+    QString text = u"　全 "_s + QString::number(drill.problems) + u" 問"_s;
     if (drill.versions > 0)
         text += u"　種類 "_s + QString::number(drill.version) + u" / "_s +
                 QString::number(drill.versions);
@@ -152,15 +166,14 @@ struct PlannedPage
 
 struct MeasuredSheet
 {
-    QList<SheetDrill> drills;
+    QList<SheetDrill> held; // the drills when given as a list
+    std::function<SheetDrill(int)> drillAt;
     FaceMetrics face;
-    QList<SheetGeometry::Metrics> metrics; // of each drill
-    QStringList fingerprints;
-    QStringList codes; // empty where the seed is not known
+    QList<MeasuredDrill> drills;
 
     SheetGeometry geometry(int drill, QSizeF size, int perPage) const
     {
-        return SheetGeometry(size, perPage, drills[drill].content.problems.size(), metrics[drill]);
+        return SheetGeometry(size, perPage, drills[drill].problems, drills[drill].metrics);
     }
 };
 
@@ -241,10 +254,10 @@ public:
 
     void paint(const PlannedPage &page)
     {
-        const SheetDrill &drill = m.drills[page.drill];
+        const SheetDrill &drill = drillOf(page.drill);
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_perPage);
         const bool key = page.kind != PageKind::Sheet;
-        paintHead(geometry, page, drill, key);
+        paintHead(geometry, page, m.drills[page.drill], key);
         switch (page.kind) {
         case PageKind::Sheet:
         case PageKind::Key:
@@ -258,8 +271,20 @@ public:
     }
 
 private:
-    void paintHead(const SheetGeometry &geometry, const PlannedPage &page, const SheetDrill &drill,
-                   bool key)
+    // The drill whose pages are painted, asked for once as its pages come:
+    // one drill's problems are held at a time.
+    const SheetDrill &drillOf(int index)
+    {
+        if (index != m_currentIndex) {
+            m_current = {}; // before the next is made
+            m_current = m.drillAt(index);
+            m_currentIndex = index;
+        }
+        return m_current;
+    }
+
+    void paintHead(const SheetGeometry &geometry, const PlannedPage &page,
+                   const MeasuredDrill &drill, bool key)
     {
         if (key) {
             const QRectF badge = geometry.keyBadge();
@@ -268,7 +293,7 @@ private:
             text(Qt::white, badge.left() + 6, title.baseline, title.points, keyHeading);
         }
         const SheetGeometry::Line title = geometry.title(key);
-        text(ink, title.x, title.baseline, title.points, printedTitle(drill.content.title));
+        text(ink, title.x, title.baseline, title.points, printedTitle(drill.title));
         const SheetGeometry::Line name = geometry.nameLine();
         text(quiet, name.x, name.baseline, name.points, describedFile(page.drill, name));
 
@@ -295,7 +320,7 @@ private:
             if (page.page == 0) {
                 const SheetGeometry::Line total = geometry.scoreTotal();
                 text(ink, total.x, total.baseline, total.points,
-                     outOf + QString::number(drill.content.problems.size()));
+                     outOf + QString::number(drill.problems));
             }
             setPen(QPen(ink, 0.7 * m_yUnit));
             m_painter.setBrush(Qt::NoBrush);
@@ -383,10 +408,11 @@ private:
         const QString number = (page.kind == PageKind::Sheet ? QString() : keyHeading + u' ') +
                                QString::number(page.page + 1) + u" / "_s +
                                QString::number(page.pages);
-        footText(geometry.footLeft(), Qt::AlignLeft, fingerprintLabel + m.fingerprints[page.drill]);
+        footText(geometry.footLeft(), Qt::AlignLeft,
+                 fingerprintLabel + m.drills[page.drill].fingerprint);
         footText(geometry.footCentre(), Qt::AlignHCenter, number);
-        if (!m.codes[page.drill].isEmpty())
-            footText(geometry.footRight(), Qt::AlignRight, codeLabel + m.codes[page.drill]);
+        if (const QString &code = m.drills[page.drill].code; !code.isEmpty())
+            footText(geometry.footRight(), Qt::AlignRight, codeLabel + code);
     }
 
     // A text of the foot within its part of the foot: smaller where it would
@@ -414,8 +440,7 @@ private:
         const QFontMetricsF metrics(measuringFont());
         const double scale = measureSize / line.points; // measured pixels per point
         const double room = line.width * scale - metrics.horizontalAdvance(rest);
-        const QString name =
-            metrics.elidedText(m.drills[drill].content.fileName, Qt::ElideMiddle, room);
+        const QString name = metrics.elidedText(m.drills[drill].fileName, Qt::ElideMiddle, room);
         return m_described.emplace(drill, name + rest).first->second;
     }
 
@@ -471,6 +496,8 @@ private:
     const QSizeF m_size; // of the paint rectangle, in points
     std::map<double, QFont> m_fonts;
     std::map<int, QString> m_described;
+    SheetDrill m_current;
+    int m_currentIndex = -1;
     double m_points = 0; // of the painter's font
     QColor m_color;      // of its pen, while it draws text
     bool m_textPen = false;
@@ -551,9 +578,9 @@ public:
 };
 
 // The sheet pages of a drill, as the measuring's progress counts them.
-int pagesOf(const SheetDrill &drill, int perPage)
+int pagesOf(qsizetype problems, int perPage)
 {
-    return int(std::max<qsizetype>(1, (drill.content.problems.size() + perPage - 1) / perPage));
+    return int(std::max<qsizetype>(1, (problems + perPage - 1) / perPage));
 }
 
 } // namespace
@@ -570,22 +597,39 @@ Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
 {
 }
 
-std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const SheetOptions &options,
-                                            const Progress &progress)
+Worksheet::Worksheet(SheetDrills drills, const SheetOptions &options)
+    : Worksheet(*measure(std::move(drills), options, {}))
+{
+}
+
+namespace {
+
+// The drills measured one at a time; none when `progress` stopped it.
+std::shared_ptr<MeasuredSheet> measureDrills(SheetDrills drills, const SheetOptions &options,
+                                             const Worksheet::Progress &progress)
 {
     auto measured = std::make_shared<MeasuredSheet>();
-    measured->drills = std::move(drills);
+    measured->drillAt = std::move(drills.at);
     measured->face = measureFace();
     const FaceMetrics &face = measured->face;
-    int pages = 0;
-    for (const SheetDrill &drill : measured->drills)
-        pages += pagesOf(drill, options.perPage);
+    measured->drills.reserve(drills.count);
     int done = 0;
     // The widest texts of each drill, from the face's advances: one pass.
-    for (const SheetDrill &drill : measured->drills) {
-        if (progress && !progress(done, pages))
-            return std::nullopt;
-        SheetGeometry::Metrics metrics;
+    for (int index = 0; index < drills.count; ++index) {
+        // The pages still to measure counted as the last drill's, which a
+        // set's drills all have.
+        const int last =
+            index == 0 ? 1 : pagesOf(measured->drills.last().problems, options.perPage);
+        if (progress && !progress(done, done + (drills.count - index) * last))
+            return nullptr;
+        const SheetDrill drill = measured->drillAt(index);
+        MeasuredDrill kept;
+        kept.title = drill.content.title;
+        kept.fileName = drill.content.fileName;
+        kept.problems = drill.content.problems.size();
+        kept.version = drill.version;
+        kept.versions = drill.versions;
+        SheetGeometry::Metrics &metrics = kept.metrics;
         metrics.capHeight = face.capHeight;
         metrics.number = face.width(problemNumber(drill.content.problems.size() - 1));
         for (const DrillProblem &problem : drill.content.problems) {
@@ -593,11 +637,39 @@ std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const Shee
                 std::max(metrics.question, face.width(QStringView(problem.question).trimmed()));
             metrics.answer = std::max(metrics.answer, face.width(QString::number(problem.answer)));
         }
-        measured->metrics << metrics;
-        measured->fingerprints << ContentFingerprint::of(drill.content);
-        measured->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
-        done += pagesOf(drill, options.perPage);
+        kept.fingerprint =
+            drill.fingerprint.isEmpty() ? ContentFingerprint::of(drill.content) : drill.fingerprint;
+        kept.code = drill.code ? QString::fromStdString(drill.code->text()) : QString();
+        done += pagesOf(kept.problems, options.perPage);
+        measured->drills << std::move(kept);
     }
+    return measured;
+}
+
+} // namespace
+
+std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const SheetOptions &options,
+                                            const Progress &progress)
+{
+    // The pages of the whole are known before any is measured.
+    int pages = 0;
+    for (const SheetDrill &drill : drills)
+        pages += pagesOf(drill.content.problems.size(), options.perPage);
+    std::shared_ptr<MeasuredSheet> measured =
+        measureDrills(SheetDrills::of(drills), options,
+                      [&](int done, int) { return !progress || progress(done, pages); });
+    if (!measured)
+        return std::nullopt;
+    measured->held = std::move(drills);
+    return Worksheet(std::move(measured), options);
+}
+
+std::optional<Worksheet> Worksheet::measure(SheetDrills drills, const SheetOptions &options,
+                                            const Progress &progress)
+{
+    std::shared_ptr<MeasuredSheet> measured = measureDrills(std::move(drills), options, progress);
+    if (!measured)
+        return std::nullopt;
     return Worksheet(std::move(measured), options);
 }
 
@@ -614,7 +686,12 @@ Worksheet Worksheet::withOptions(const SheetOptions &options) const
 
 const QList<SheetDrill> &Worksheet::drills() const
 {
-    return m->drills;
+    return m->held;
+}
+
+int Worksheet::drillCount() const
+{
+    return int(m->drills.size());
 }
 
 QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
@@ -674,8 +751,8 @@ QString Worksheet::glyphProblem() const
                          codeLabel,
                          u"ABCDEFGHJKMNPQRSTVWXYZ"_s};
     QStringList ofDrills;
-    for (const SheetDrill &drill : m->drills)
-        ofDrills << printedTitle(drill.content.title) << drill.content.fileName;
+    for (const MeasuredDrill &drill : m->drills)
+        ofDrills << printedTitle(drill.title) << drill.fileName;
 
     QList<char32_t> missing;
     bool fixedMissing = false;
@@ -763,8 +840,8 @@ PdfOutcome Worksheet::writePdf(ByteSink &sink, const Progress &progress, qint64 
     auto writer = std::make_unique<QPdfWriter>(&device);
     writer->setPageLayout(pageLayout());
     if (!m->drills.isEmpty())
-        writer->setTitle(printedTitle(m->drills.first().content.title) + u"　"_s +
-                         m->drills.first().content.fileName);
+        writer->setTitle(printedTitle(m->drills.first().title) + u"　"_s +
+                         m->drills.first().fileName);
     writer->setCreator(u"tkmMaker"_s);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(writer.get()))
