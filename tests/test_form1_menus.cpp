@@ -75,6 +75,11 @@ public:
         std::optional<QString> versions;
         std::optional<std::pair<QString, QString>> code;
         QStringList dialogReasons;
+        // A class set's progress: its label, the drills told done, and the
+        // stop pressed before this drill.
+        QString setLabel;
+        QList<int> setProgress;
+        int setStopAt = -1;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -129,6 +134,11 @@ public:
             return std::make_unique<Measuring>();
         return std::make_unique<ScriptedProgress>(m_script);
     }
+    std::unique_ptr<Progress> showSetProgress(QWidget *, const QString &label) override
+    {
+        m_script.setLabel = label;
+        return std::make_unique<SetProgress>(m_script);
+    }
     std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
     {
         if (!m_script.versions || checked(refusal, *m_script.versions))
@@ -165,6 +175,20 @@ private:
         {
             m_script.progress << done;
             return m_script.stopAt < 0 || done < m_script.stopAt;
+        }
+
+    private:
+        Script &m_script;
+    };
+
+    class SetProgress : public Progress
+    {
+    public:
+        explicit SetProgress(Script &script) : m_script(script) {}
+        bool advance(int done, int) override
+        {
+            m_script.setProgress << done;
+            return m_script.setStopAt < 0 || done < m_script.setStopAt;
         }
 
     private:
@@ -211,6 +235,7 @@ private slots:
     void theStatusAfterACodeShortensItsOwnName();
     void aClassSetThatCannotBeMadeWholeWritesNothing();
     void aClassSetThatStopsPartWaySaysWhatItMade();
+    void aClassSetCanBeStoppedBetweenTwoDrills();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -533,6 +558,34 @@ void TestForm1Menus::aClassSetThatStopsPartWaySaysWhatItMade()
     form.findChild<QAction *>("actionPrint")->trigger();
     QCOMPARE(m_script.printed.last().size(), 1);
     QCOMPARE(m_script.printed.last().first().content.fileName, u"quiz-1.tkm"_s);
+}
+
+void TestForm1Menus::aClassSetCanBeStoppedBetweenTwoDrills()
+{
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"5"_s;
+    m_script.setStopAt = 2; // pressed while the second drill is made
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_script.setLabel, u"quiz-1.tkm 〜 quiz-5.tkm (5種類)を作成中"_s);
+    QCOMPARE(m_script.setProgress, QList<int>({0, 1, 2}));
+    const QStringList lines = {u"途中で中止しました。"_s,
+                               u"quiz-1.tkm 〜 quiz-2.tkm は作成しました。"_s,
+                               u"quiz-3.tkm 〜 quiz-5.tkm は作成していません。"_s};
+    QCOMPARE(m_form->statusTexts(), lines);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-1.tkm"_s, u"quiz-2.tkm"_s}));
+    // What was made can be printed.
+    m_script.choice.reset();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.printed.last().size(), 2);
+
+    // Not stopped: every drill told.
+    m_script.setStopAt = -1;
+    m_script.setProgress.clear();
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_script.setProgress, QList<int>({0, 1, 2, 3, 4, 5}));
+    QCOMPARE(m_form->statusTexts().value(0), u"quiz-1.tkm 〜 quiz-5.tkm (5種類)を作成しました。"_s);
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()

@@ -223,7 +223,7 @@ void Form1::make(const MakePlan &plan, const QString &title, const QStringList &
     // On screen while the files are written: the window handles no input
     // until the maker returns.
     showLine(statusLeft, statusTop, plan.workingLine(), name);
-    const MakeResult result = m_maker.make(plan);
+    const MakeResult result = plan.isClassSet() ? makeSet(plan) : m_maker.make(plan);
     beep();
     QStringList lines = result.texts();
     if (result.whole())
@@ -232,6 +232,19 @@ void Form1::make(const MakePlan &plan, const QString &title, const QStringList &
     showLines(lines, name, result.whole() ? QString() : title);
     if (!result.made.isEmpty())
         keepForPrinting(result.made);
+}
+
+MakeResult Form1::makeSet(const MakePlan &plan)
+{
+    // Drill by drill, with the progress, which lets the window repaint and
+    // answer the desktop between two drills, and stops the set after the
+    // drill that is being made when the teacher asks.
+    const std::unique_ptr<WindowDialogs::Progress> progress =
+        m_dialogs->showSetProgress(this, plan.workingLine());
+    progress->advance(0, int(plan.drills.size()));
+    return m_maker.make(plan, [&](const MadeDrill &, int done, int total) {
+        return progress->advance(done, total);
+    });
 }
 
 void Form1::cmdClear_Click()
