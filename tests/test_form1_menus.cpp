@@ -107,7 +107,10 @@ public:
     }
     std::optional<PrintChoice> choosePrint(QWidget *, const Worksheet &worksheet) override
     {
-        m_script.printed << worksheet.drills();
+        QList<SheetDrill> drills;
+        for (int i = 0; i < worksheet.drillCount(); ++i)
+            drills << worksheet.drill(i);
+        m_script.printed << drills;
         return m_script.choice;
     }
     QString choosePdfFile(QWidget *, const QString &suggested) override
@@ -738,7 +741,7 @@ void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
     // Drills of no problems, enough of them to pass 2 GiB: a page each of
     // sheet and key, and a blank back after each.
     PrintFlow::Printable printable;
-    printable.drills.resize(600'000);
+    printable.drills = {600'000, [](int) { return SheetDrill{}; }};
     for (const char *name : {"quiz-1.tkm", "quiz-600000.tkm"})
         printable.files << QDir::current().filePath(QLatin1StringView(name));
     ScriptedDialogs dialogs(m_script);

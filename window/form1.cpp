@@ -380,13 +380,12 @@ void Form1::openDrill()
         return;
     }
     // Read from a file: no seed is known, and its pages carry its 照合番号.
-    m_printable = {{{.content = std::get<DrillContent>(read)}},
+    const DrillContent &content = std::get<DrillContent>(read);
+    m_printable = {SheetDrills::of({{.content = content}}),
                    {QFileInfo(fileName).absoluteFilePath()}};
     m_print->setEnabled(true);
     showLine(statusLeft, statusTop,
-             QStringLiteral("%1 (%2題)を開きました。")
-                 .arg(shown)
-                 .arg(m_printable.drills.first().content.problems.size()),
+             QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(content.problems.size()),
              shown);
     showLine(statusLeft, statusTop + statusLineStep, printHint(), {});
 }
@@ -446,6 +445,9 @@ void Form1::makeClassSet()
     order.input = {txtName->text(), Number->text(), Nanido->text()};
     order.options.distinctPairs = m_distinctPairs->isChecked();
     order.versions = std::get<int>(ClassSet::versionsFrom(*typed));
+    // Each drill is made again from its code when 印刷 paints it: no set is
+    // held whole.
+    order.keepMade = false;
     make(m_maker.plan(order), QStringLiteral("クラス分を作成"), {printHint()});
 }
 
@@ -482,10 +484,17 @@ void Form1::keepForPrinting(const QList<MadeDrill> &made)
     // the files are kept by whole paths, as the folder of the following
     // runs may change, so that no PDF is saved onto one of them.
     PrintFlow::Printable printable;
-    for (const MadeDrill &drill : made) {
-        printable.drills.append({drill.content, drill.code, drill.version, drill.versions});
+    for (const MadeDrill &drill : made)
         printable.files << QFileInfo(drill.fileName).absoluteFilePath();
-    }
+    // A set's drills are kept without their problems, and made again from
+    // their codes, one at a time, as the worksheet asks for them.
+    printable.drills = {int(made.size()), [this, made](int index) {
+                            const MadeDrill &drill = made[index];
+                            return SheetDrill{
+                                drill.content.title.isEmpty() ? m_maker.contentOf(drill)
+                                                              : drill.content,
+                                drill.code, drill.version, drill.versions, drill.fingerprint};
+                        }};
     m_printable = std::move(printable);
     m_print->setEnabled(true);
 }

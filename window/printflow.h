@@ -25,10 +25,11 @@ class Worksheet;
 class PrintFlow
 {
 public:
-    // What 印刷 prints: the drill made or opened last, or a class set.
+    // What 印刷 prints: the drill made or opened last, or a class set, whose
+    // drills are handed to the worksheet one at a time.
     struct Printable
     {
-        QList<SheetDrill> drills;
+        SheetDrills drills;
         QStringList files; // the drill files, onto which no PDF may be saved
     };
 

@@ -694,6 +694,25 @@ int Worksheet::drillCount() const
     return int(m->drills.size());
 }
 
+SheetDrill Worksheet::drill(int index) const
+{
+    return m->drillAt(index);
+}
+
+QString Worksheet::fileName(int index) const
+{
+    return m->drills[index].fileName;
+}
+
+QList<qsizetype> Worksheet::problemCounts() const
+{
+    QList<qsizetype> counts;
+    counts.reserve(m->drills.size());
+    for (const MeasuredDrill &drill : m->drills)
+        counts << drill.problems;
+    return counts;
+}
+
 QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
 {
     QPageSize::PageSizeId size = QPageSize::A4;

@@ -87,6 +87,13 @@ public:
     // at a time.
     const QList<SheetDrill> &drills() const;
     int drillCount() const;
+    // Drill `index` (from 0), asked for again from where the worksheet
+    // gets its drills.
+    SheetDrill drill(int index) const;
+    // What was measured of drill `index`: its file name without its folder,
+    // and the count of its problems.
+    QString fileName(int index) const;
+    QList<qsizetype> problemCounts() const;
 
     // The paper of the options, portrait, with 15 mm margins.
     static QPageLayout pageLayout(SheetOptions::Paper paper);
