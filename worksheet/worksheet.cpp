@@ -175,6 +175,23 @@ struct MeasuredSheet
     {
         return SheetGeometry(size, perPage, drills[drill].problems, drills[drill].metrics);
     }
+
+    // The drill whose pages are painted, asked for once as its pages come,
+    // and kept for the next page (a preview paints one page at a time): one
+    // drill's problems are held at a time.
+    const SheetDrill &drill(int index) const
+    {
+        if (index != m_currentIndex) {
+            m_current = {}; // before the next is made
+            m_current = drillAt(index);
+            m_currentIndex = index;
+        }
+        return m_current;
+    }
+
+private:
+    mutable SheetDrill m_current;
+    mutable int m_currentIndex = -1;
 };
 
 namespace {
@@ -254,7 +271,7 @@ public:
 
     void paint(const PlannedPage &page)
     {
-        const SheetDrill &drill = drillOf(page.drill);
+        const SheetDrill &drill = m.drill(page.drill);
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_perPage);
         const bool key = page.kind != PageKind::Sheet;
         paintHead(geometry, page, m.drills[page.drill], key);
@@ -271,18 +288,6 @@ public:
     }
 
 private:
-    // The drill whose pages are painted, asked for once as its pages come:
-    // one drill's problems are held at a time.
-    const SheetDrill &drillOf(int index)
-    {
-        if (index != m_currentIndex) {
-            m_current = {}; // before the next is made
-            m_current = m.drillAt(index);
-            m_currentIndex = index;
-        }
-        return m_current;
-    }
-
     void paintHead(const SheetGeometry &geometry, const PlannedPage &page,
                    const MeasuredDrill &drill, bool key)
     {
@@ -496,8 +501,6 @@ private:
     const QSizeF m_size; // of the paint rectangle, in points
     std::map<double, QFont> m_fonts;
     std::map<int, QString> m_described;
-    SheetDrill m_current;
-    int m_currentIndex = -1;
     double m_points = 0; // of the painter's font
     QColor m_color;      // of its pen, while it draws text
     bool m_textPen = false;
