@@ -166,7 +166,6 @@ struct PlannedPage
 
 struct MeasuredSheet
 {
-    QList<SheetDrill> held; // the drills when given as a list
     std::function<SheetDrill(int)> drillAt;
     FaceMetrics face;
     QList<MeasuredDrill> drills;
@@ -658,13 +657,8 @@ std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const Shee
     int pages = 0;
     for (const SheetDrill &drill : drills)
         pages += pagesOf(drill.content.problems.size(), options.perPage);
-    std::shared_ptr<MeasuredSheet> measured =
-        measureDrills(SheetDrills::of(drills), options,
-                      [&](int done, int) { return !progress || progress(done, pages); });
-    if (!measured)
-        return std::nullopt;
-    measured->held = std::move(drills);
-    return Worksheet(std::move(measured), options);
+    return measure(SheetDrills::of(std::move(drills)), options,
+                   [&](int done, int) { return !progress || progress(done, pages); });
 }
 
 std::optional<Worksheet> Worksheet::measure(SheetDrills drills, const SheetOptions &options,
@@ -685,11 +679,6 @@ Worksheet &Worksheet::operator=(Worksheet &&) noexcept = default;
 Worksheet Worksheet::withOptions(const SheetOptions &options) const
 {
     return Worksheet(m, options);
-}
-
-const QList<SheetDrill> &Worksheet::drills() const
-{
-    return m->held;
 }
 
 int Worksheet::drillCount() const

@@ -83,9 +83,6 @@ public:
 
     // The same drills, as measured already, with other options.
     Worksheet withOptions(const SheetOptions &options) const;
-    // The drills as given in a list; empty when they were handed over one
-    // at a time.
-    const QList<SheetDrill> &drills() const;
     int drillCount() const;
     // Drill `index` (from 0), asked for again from where the worksheet
     // gets its drills.
