@@ -571,7 +571,7 @@ void TestForm1Menus::aClassSetCanBeStoppedBetweenTwoDrills()
     m_script.versions = u"5"_s;
     m_script.setStopAt = 2; // pressed while the second drill is made
     action("actionClassSet")->trigger();
-    QCOMPARE(m_script.setLabel, u"quiz-1.tkm 〜 quiz-5.tkm (5種類)を作成中"_s);
+    QCOMPARE(m_script.setLabel, u"quiz-1.tkm 〜 quiz-5.tkm を作成中"_s);
     QCOMPARE(m_script.setProgress, QList<int>({0, 1, 2}));
     const QStringList lines = {u"途中で中止しました。"_s,
                                u"quiz-1.tkm 〜 quiz-2.tkm は作成しました。"_s,

@@ -239,8 +239,11 @@ MakeResult Form1::makeSet(const MakePlan &plan)
     // Drill by drill, with the progress, which lets the window repaint and
     // answer the desktop between two drills, and stops the set after the
     // drill that is being made when the teacher asks.
-    const std::unique_ptr<WindowDialogs::Progress> progress =
-        m_dialogs->showSetProgress(this, plan.workingLine());
+    // "quiz-01.tkm 〜 quiz-40.tkm を作成中", which the progress follows with
+    // "（7 / 40 種類）".
+    const std::unique_ptr<WindowDialogs::Progress> progress = m_dialogs->showSetProgress(
+        this, QStringLiteral("%1 〜 %2 を作成中")
+                  .arg(plan.drills.first().run.fileName, plan.drills.last().run.fileName));
     progress->advance(0, int(plan.drills.size()));
     return m_maker.make(plan, [&](const MadeDrill &, int done, int total) {
         return progress->advance(done, total);
