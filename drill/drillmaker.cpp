@@ -182,17 +182,16 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
         // Each new file is written whole beside the old one, which goes
         // only when the new one takes its place; the other files after the
         // drills.
+        Room &room = rooms[target.folder];
         qint64 bytes = 0;
         if (i < drillCount) {
             const RunPlan &run = drills[i].run;
             bytes = largestFileSize(run.problemCount, run.difficulty, run.options.drill);
-        }
-        const qint64 old = target.exists ? QFileInfo(target.path).size() : 0;
-        Room &room = rooms[target.folder];
-        if (i >= drillCount) {
+        } else {
             bytes = otherFiles[i - drillCount].largestBytes;
             room.others << name;
         }
+        const qint64 old = target.exists ? QFileInfo(target.path).size() : 0;
         room.peak = std::max(room.peak, room.rising + bytes);
         room.rising += bytes - old;
     }

@@ -238,9 +238,8 @@ MakeResult Form1::makeSet(const MakePlan &plan)
 {
     // Drill by drill, with the progress, which lets the window repaint and
     // answer the desktop between two drills, and stops the set after the
-    // drill that is being made when the teacher asks.
-    // "quiz-01.tkm 〜 quiz-40.tkm を作成中", which the progress follows with
-    // "（7 / 40 種類）".
+    // drill that is being made when the teacher asks.  Its line, "quiz-01.tkm
+    // 〜 quiz-40.tkm を作成中", is followed by "（7 / 40 種類）".
     const std::unique_ptr<WindowDialogs::Progress> progress = m_dialogs->showSetProgress(
         this, QStringLiteral("%1 〜 %2 を作成中")
                   .arg(plan.drills.first().run.fileName, plan.drills.last().run.fileName));
