@@ -92,10 +92,19 @@ DrillMaker::DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace)
     : m_fileSystem(fileSystem), m_freeSpace(std::move(freeSpace))
 {
     if (!m_freeSpace)
-        m_freeSpace = [](const QString &folder) {
-            const QStorageInfo storage(folder);
-            return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
-        };
+        m_freeSpace = systemFreeSpace;
+}
+
+qint64 DrillMaker::systemFreeSpace(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
+}
+
+QString DrillMaker::tooLittleRoom(qint64 missing)
+{
+    return QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
+        .arg(amountOf(missing));
 }
 
 MakePlan DrillMaker::plan(const DrillOrder &order) const
@@ -203,8 +212,7 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
             return refused(
                 (QStringList{setName(fileNamesOf(drills, 0, drills.size()))} + room->others)
                     .join(QStringLiteral(" と ")),
-                QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
-                    .arg(amountOf(room->peak - free)));
+                tooLittleRoom(room->peak - free));
     }
     return {};
 }

@@ -148,6 +148,13 @@ public:
     static std::variant<RemakeCode, QStringList> readCode(const QString &typed);
     static QString codeText(const RemakeCode &code);
 
+    // The bytes free on the disk of a folder, as the system says; -1 when
+    // it does not.
+    static qint64 systemFreeSpace(const QString &folder);
+    // Why files that need `missing` bytes more than their disk has cannot
+    // be written: "ディスクの空きが足りません（あと 3 MB ほど必要です）。"
+    static QString tooLittleRoom(qint64 missing);
+
     // The most bytes a drill file of this count and difficulty can take.
     static qint64 largestFileSize(qint16 problemCount, qint16 difficulty,
                                   const DrillOptions &drill = {});

@@ -246,6 +246,7 @@ private slots:
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
     void aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked();
+    void aPdfThatWouldNotFitOnItsDiskIsRefusedBeforeItIsWritten();
     void printingWithNoPrinterSaysSo();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
@@ -755,6 +756,42 @@ void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
              qPrintable(outcome.lines.value(1)));
     QCOMPARE(m_script.suggestedPdfs, QStringList()); // no name was asked for
     QCOMPARE(TempWorkDir::entries(), QStringList());
+}
+
+void TestForm1Menus::aPdfThatWouldNotFitOnItsDiskIsRefusedBeforeItIsWritten()
+{
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+    SheetDrill drill;
+    drill.content.fileName = u"drill1.tkm"_s;
+    const PrintFlow::Printable printable{SheetDrills::of({drill}),
+                                         {QDir::current().filePath(u"drill1.tkm"_s)}};
+    ScriptedDialogs dialogs(m_script);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir::current().filePath(u"sheet.pdf"_s);
+    QStringList asked; // the folders whose room was asked for
+    const auto freeSpace = [&](qint64 bytes) {
+        return [&asked, bytes](const QString &folder) {
+            asked << folder;
+            return bytes;
+        };
+    };
+    const PrintFlow::Outcome refused = PrintFlow(dialogs, freeSpace(1000)).run(nullptr, printable);
+    QVERIFY(refused.failed);
+    QCOMPARE(refused.lines,
+             QStringList({u"sheet.pdf (問題と解答の PDF)を作成できませんでした。"_s,
+                          u"ディスクの空きが足りません（あと 33 KB ほど必要です）。"_s}));
+    QCOMPARE(asked, QStringList{QDir::currentPath()});
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"sheet.pdf"_s});
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "last week's sheet");
+
+    // With the room, or where the system does not say, it is saved.
+    for (const qint64 free : {qint64(1) << 30, qint64(-1)}) {
+        QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+        const PrintFlow::Outcome saved =
+            PrintFlow(dialogs, freeSpace(free)).run(nullptr, printable);
+        QCOMPARE(saved.lines.value(0), u"sheet.pdf (問題と解答の PDF)を作成しました。"_s);
+        QVERIFY(TempWorkDir::read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    }
 }
 
 void TestForm1Menus::aLongJobCanBeStopped()

@@ -3,6 +3,7 @@
 
 #include "printflow.h"
 
+#include "drillmaker.h"
 #include "outputfiles.h"
 #include "pdfsize.h"
 #include "safefile.h"
@@ -50,7 +51,11 @@ QString sizeProblem(const Worksheet &worksheet)
 
 } // namespace
 
-PrintFlow::PrintFlow(WindowDialogs &dialogs) : m_dialogs(dialogs) {}
+PrintFlow::PrintFlow(WindowDialogs &dialogs, FreeSpace freeSpace)
+    : m_dialogs(dialogs),
+      m_freeSpace(freeSpace ? std::move(freeSpace) : DrillMaker::systemFreeSpace)
+{
+}
 
 PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
 {
@@ -102,6 +107,12 @@ PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &workshee
 
     if (const QString tooLarge = sizeProblem(worksheet); !tooLarge.isEmpty())
         return {{SaveMessages::notCreated(what), tooLarge}, true};
+    // Written whole beside the old one: refused before a page is painted
+    // where the most it can take would not fit.
+    const qint64 needed = PdfSize::estimate(worksheet.problemCounts(), worksheet.options());
+    if (const qint64 free = m_freeSpace(QFileInfo(fileName).absolutePath());
+        free >= 0 && free < needed)
+        return {{SaveMessages::notCreated(what), DrillMaker::tooLittleRoom(needed - free)}, true};
 
     // Into a file of its own, which takes the name only when whole: a PDF
     // that the printer system wrote in place would be half a file after a
