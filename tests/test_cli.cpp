@@ -796,10 +796,15 @@ void TestCli::aPinnedSetAndTheCodeOnEachOfItsSheets()
     const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
     for (int version = 1; version <= 3; ++version) {
         // The sheet of each drill, and its key after all three sheets, carry
-        // the code of that drill.
+        // the code of that drill, and its problems (made again from that
+        // code as the pages are painted) are those of its file.
+        QStringList wanted;
+        for (const QByteArray &question : questions(TempWorkDir::read(names[version - 1])))
+            wanted << QString::fromLatin1(question).trimmed();
         for (int page : {version, 3 + version}) {
             const QString text = PdfTools::text(u"set.pdf"_s, page, page);
             QVERIFY2(text.simplified().contains(names[version - 1]), qPrintable(text));
+            QCOMPARE(PdfTools::questions(text).values(), wanted);
             const QString code = printed.match(text).captured(1);
             QCOMPARE(code,
                      QString::fromStdString(RemakeCode{20, 9, false, seeds[version - 1]}.text()));

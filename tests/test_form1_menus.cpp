@@ -5,6 +5,7 @@
 // into, the no-repeat item, opening a drill and printing the worksheet of the
 // drill made or opened last.  The dialogs are a script of answers.
 
+#include "drillfilereader.h"
 #include "form1.h"
 #include "generationrun.h"
 #include "printflow.h"
@@ -453,12 +454,16 @@ void TestForm1Menus::aClassSetFromTheMenu()
         different << TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version));
     QCOMPARE(different.size(), 3);
 
-    // 印刷 prints the whole set, each drill with its place and its code.
+    // 印刷 prints the whole set, each drill with its place and its code,
+    // its problems (made again from its code) those of its file.
     action("actionPrint")->trigger();
     const QList<SheetDrill> set = m_script.printed.last();
     QCOMPARE(set.size(), 3);
     for (int version = 1; version <= 3; ++version) {
         QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
+        const auto read = DrillFileReader::readFile(u"quiz-%1.tkm"_s.arg(version));
+        QVERIFY(std::holds_alternative<DrillContent>(read));
+        QCOMPARE(set[version - 1].content.problems, std::get<DrillContent>(read).problems);
         QCOMPARE(set[version - 1].version, version);
         QCOMPARE(set[version - 1].versions, 3);
         RunInput window(u"check"_s, u"20"_s, u"9"_s);
