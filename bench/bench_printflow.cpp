@@ -112,11 +112,13 @@ int main(int argc, char **argv)
     // to be the PDF.
     const QTemporaryDir folder;
     PrintFlow::Printable printable;
+    QList<SheetDrill> drills;
     for (int version = 1; version <= versions; ++version) {
-        printable.drills << drillOf(version, versions, problems);
-        printable.files << folder.filePath(printable.drills.last().content.fileName);
+        drills << drillOf(version, versions, problems);
+        printable.files << folder.filePath(drills.last().content.fileName);
         QFile(printable.files.last()).open(QIODevice::WriteOnly);
     }
+    printable.drills = SheetDrills::of(drills);
     AnsweringDialogs dialogs(folder.filePath(u"set.pdf"_s), option(argc, argv, "--per-page", 50));
     PrintFlow flow(dialogs);
 

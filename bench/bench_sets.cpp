@@ -5,18 +5,21 @@
 // tkmmaker-cli beside the same commands of a reference build (today's
 // program, built from another checkout): one sheet with its drill at 20,
 // 1000 and 32767 problems, and a class set of 35 drills of 20, in time; a
-// set of 50 drills of 32767 at 10 a page in peak memory; and a set of 999
+// set of 50 drills of 32767 at 10 a page and the largest set that one PDF
+// holds (341 drills of 32767) in peak memory; and a set of 999
 // drills of 32767, which one PDF cannot hold, in time and peak memory
 // (the reference is not run there: it would need about 15 GiB).  The two
 // programs take turns, round after round; each figure is a median.
 //
 //   bench_sets [--rounds N] [--reference PATH/TO/tkmmaker-cli] [--large]
 //
-// Without --reference only this build is measured.  --large adds the set of
-// 50 drills of 32767, which takes minutes.
+// Without --reference only this build is measured.  --large adds the sets of
+// 50 and 341 drills of 32767, which take many minutes and about 3 GB of
+// disk for each program.
 
 #include "processbench.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,13 +128,27 @@ int main(int argc, char **argv)
                    {"--versions", "35", "--seed", "5", "--pdf", "set.pdf", "quiz", "20", "9"}, base,
                    rounds(argc, argv, 15)),
            true);
-    if (flag(argc, argv, "--large"))
-        report("a set of 50 × 32767, 10 a page, --pdf",
-               measure(programs,
-                       {"--versions", "50", "--seed", "5", "--per-page", "10", "--pdf", "set.pdf",
-                        "quiz", "32767", "9"},
-                       base, 1),
-               false);
+    if (flag(argc, argv, "--large")) {
+        // The drills of a set are handed to its sheet one at a time: its
+        // peak is that of one drill, whatever the number of versions, up to
+        // the largest set one PDF holds.
+        const std::vector<Measured> fifty =
+            measure(programs,
+                    {"--versions", "50", "--seed", "5", "--per-page", "10", "--pdf", "set.pdf",
+                     "quiz", "32767", "9"},
+                    base, 1);
+        report("a set of 50 × 32767, 10 a page, --pdf", fifty, false);
+        const std::vector<Measured> largest =
+            measure(programs,
+                    {"--versions", "341", "--seed", "5", "--pdf", "set.pdf", "quiz", "32767", "9"},
+                    base, 1);
+        report("a set of 341 × 32767 (one PDF's most), --pdf", largest, false);
+        const double small = spread(fifty[0].peakMiB).median;
+        const double large = spread(largest[0].peakMiB).median;
+        std::printf("  peak RSS of 341 versions / of 50: %.2f×; under 300 MiB: %s (%.1f MiB)\n",
+                    large / small, large < 300 && small < 300 ? "met" : "missed",
+                    std::max(small, large));
+    }
     // Refused before anything is written: one PDF cannot hold it.
     const std::vector<Measured> huge =
         measure({TKM_CLI_PATH}, {"--versions", "999", "--pdf", "set.pdf", "quiz", "32767", "9"},

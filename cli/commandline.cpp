@@ -435,10 +435,11 @@ std::variant<CommandLine, QString> CommandLine::parse(const QStringList &argumen
             return needsValue(u"seed"_s);
     }
     if (parser.isSet(option(u"versions"_s))) {
-        const auto versions = integerIn(parser.value(option(u"versions"_s)), 1, ClassSet::largest);
-        if (!versions)
+        // Read as the window's boxes read it, full-width digits too.
+        const auto versions = ClassSet::versionsFrom(parser.value(option(u"versions"_s)));
+        if (!std::holds_alternative<int>(versions))
             return needsValue(u"versions"_s);
-        command.versions = *versions;
+        command.versions = std::get<int>(versions);
     }
     return command;
 }

@@ -41,9 +41,23 @@ DrillOrder orderOf(const CommandLine &command)
     order.seed = command.seed;
     order.versions = command.versions;
     order.keepContent = command.needsWorksheet();
-    for (const QString &pdf : {command.pdf, command.problemsPdf, command.answersPdf})
-        if (!pdf.isEmpty())
-            order.otherFiles << pdf;
+    // A set's sheets make each drill again as its pages are painted: no set
+    // is held whole.
+    order.keepMade = command.versions == 0;
+    // The PDFs, with the room that they can take at most beside the drills.
+    const std::optional<qint16> count = toInt16(numericValue(command.count));
+    const QList<qsizetype> problems(std::max(command.versions, 1),
+                                    count && *count > 0 ? *count : 0);
+    using Parts = SheetOptions::Parts;
+    for (const auto &[pdf, parts] :
+         {std::pair{command.pdf, Parts::Both}, std::pair{command.problemsPdf, Parts::Problems},
+          std::pair{command.answersPdf, Parts::Answers}}) {
+        if (pdf.isEmpty())
+            continue;
+        SheetOptions options = command.sheet;
+        options.parts = parts;
+        order.otherFiles << DrillOrder::OtherFile(pdf, PdfSize::estimate(problems, options));
+    }
     return order;
 }
 
@@ -61,13 +75,15 @@ OutputFiles filesOf(const CommandLine &command, const MakePlan &plan)
     return files;
 }
 
-// The drills as their worksheets show them.
-QList<SheetDrill> sheetsOf(const QList<MadeDrill> &made)
+// The drills as their worksheets show them, handed over one at a time: with
+// the content the maker kept, or made again from its code.
+SheetDrills sheetsOf(const DrillMaker &maker, const MakeResult &result, bool kept)
 {
-    QList<SheetDrill> sheets;
-    for (const MadeDrill &drill : made)
-        sheets.append({drill.content, drill.code, drill.version, drill.versions});
-    return sheets;
+    return {int(result.made.size()), [&maker, &result, kept](int index) {
+                const MadeDrill &drill = result.made[index];
+                return SheetDrill{kept ? drill.content : maker.contentOf(drill), drill.code,
+                                  drill.version, drill.versions, drill.fingerprint};
+            }};
 }
 
 // Why a PDF of the drills planned would be more than one PDF can hold, and
@@ -152,7 +168,7 @@ Report carryOut(const CommandLine &command, int argc, char **argv)
     // stopped part-way gets the sheets of the drills it made, and no sheet
     // of the drills that these replaced is left.
     if (worksheet && !made.made.isEmpty())
-        report.append(worksheet->save(sheetsOf(made.made), command,
+        report.append(worksheet->save(sheetsOf(maker, made, plan.keepMade), command,
                                       command.versions > 0 ? WorksheetCommand::Drills::OfASet
                                                            : WorksheetCommand::Drills::One));
     return report;

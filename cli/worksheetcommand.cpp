@@ -83,10 +83,10 @@ Report WorksheetCommand::saveOfFile(const QString &fileName, const CommandLine &
         return Report(Report::NotWritten, ConsoleStream::Error,
                       {fileName + u" を読めませんでした。"_s, refusal->message(),
                        SaveMessages::nothingCreated()});
-    return save({{std::get<DrillContent>(read)}}, command);
+    return save(SheetDrills::of({SheetDrill{std::get<DrillContent>(read)}}), command);
 }
 
-Report WorksheetCommand::save(const QList<SheetDrill> &drills, const CommandLine &command,
+Report WorksheetCommand::save(const SheetDrills &drills, const CommandLine &command,
                               Drills which) const
 {
     using Parts = SheetOptions::Parts;

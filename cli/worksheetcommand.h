@@ -17,6 +17,7 @@
 class QCoreApplication;
 struct CommandLine;
 struct SheetDrill;
+struct SheetDrills;
 
 // The worksheet part of tkmmaker-cli: the PDFs of drills, either those the
 // maker has just made (one, or each of a class set), from their content in
@@ -48,9 +49,10 @@ public:
     // ones replaced, and print keys that belong to no drill on the disk.
     enum class Drills { One, OfASet };
 
-    // The worksheets of drills just made, from their content in memory,
-    // saved where the command says.
-    Report save(const QList<SheetDrill> &drills, const CommandLine &command,
+    // The worksheets of drills just made, each handed over when its pages
+    // are painted (from memory, or made again from its code), saved where
+    // the command says.
+    Report save(const SheetDrills &drills, const CommandLine &command,
                 Drills which = Drills::One) const;
     // The worksheets of an existing drill file, read as the drill program
     // would read it.

@@ -50,7 +50,7 @@ extern "C" Q_DECL_EXPORT void tkmWorksheetGlyphProblem(const QList<SheetDrill> &
     problem = Worksheet(drills, SheetOptions{}).glyphProblem();
 }
 
-extern "C" Q_DECL_EXPORT PdfOutcome tkmWorksheetWritePdf(const QList<SheetDrill> &drills,
+extern "C" Q_DECL_EXPORT PdfOutcome tkmWorksheetWritePdf(const SheetDrills &drills,
                                                          const SheetOptions &options,
                                                          ByteSink &sink)
 {

@@ -61,7 +61,7 @@ QString WorksheetModule::glyphProblem(const QList<SheetDrill> &drills) const
     return problem;
 }
 
-PdfOutcome WorksheetModule::writePdf(const QList<SheetDrill> &drills, const SheetOptions &options,
+PdfOutcome WorksheetModule::writePdf(const SheetDrills &drills, const SheetOptions &options,
                                      ByteSink &sink) const
 {
     return m_writePdf(drills, options, sink);

@@ -14,6 +14,7 @@
 class ByteSink;
 class QCoreApplication;
 struct SheetDrill;
+struct SheetDrills;
 struct SheetOptions;
 
 // The part of tkmmaker-cli that needs QtGui: the application that fonts need,
@@ -28,7 +29,7 @@ public:
     // The module's entry points (worksheetentry.cpp), found by these names.
     using CreateApplication = QCoreApplication *(*)(int &argc, char **argv);
     using GlyphProblem = void (*)(const QList<SheetDrill> &drills, QString &problem);
-    using WritePdf = PdfOutcome (*)(const QList<SheetDrill> &drills, const SheetOptions &options,
+    using WritePdf = PdfOutcome (*)(const SheetDrills &drills, const SheetOptions &options,
                                     ByteSink &sink);
     static constexpr char createApplicationSymbol[] = "tkmWorksheetCreateApplication";
     static constexpr char glyphProblemSymbol[] = "tkmWorksheetGlyphProblem";
@@ -45,8 +46,9 @@ public:
     // empty when it can.
     QString glyphProblem(const QList<SheetDrill> &drills) const;
 
-    // The worksheet of the drills as a PDF, handed to `sink` page by page.
-    PdfOutcome writePdf(const QList<SheetDrill> &drills, const SheetOptions &options,
+    // The worksheet of the drills as a PDF, handed to `sink` page by page,
+    // the drills asked for one at a time.
+    PdfOutcome writePdf(const SheetDrills &drills, const SheetOptions &options,
                         ByteSink &sink) const;
 
 private:

@@ -92,10 +92,19 @@ DrillMaker::DrillMaker(FileSystem &fileSystem, FreeSpace freeSpace)
     : m_fileSystem(fileSystem), m_freeSpace(std::move(freeSpace))
 {
     if (!m_freeSpace)
-        m_freeSpace = [](const QString &folder) {
-            const QStorageInfo storage(folder);
-            return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
-        };
+        m_freeSpace = systemFreeSpace;
+}
+
+qint64 DrillMaker::systemFreeSpace(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
+}
+
+QString DrillMaker::tooLittleRoom(qint64 missing)
+{
+    return QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
+        .arg(amountOf(missing));
 }
 
 MakePlan DrillMaker::plan(const DrillOrder &order) const
@@ -143,7 +152,7 @@ MakePlan DrillMaker::plan(const DrillOrder &order) const
 }
 
 QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
-                                          const QStringList &otherFiles) const
+                                          const QList<DrillOrder::OtherFile> &otherFiles) const
 {
     const auto refused = [](const QString &what, const QString &why) {
         return QList<RunLine>{
@@ -156,14 +165,16 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
     // them never to the same.
     struct Room
     {
-        qint64 rising = 0; // what the files written so far add to the disk
-        qint64 peak = 0;   // the most the folder needs at any moment
+        qint64 rising = 0;  // what the files written so far add to the disk
+        qint64 peak = 0;    // the most the folder needs at any moment
+        QStringList others; // the other files that it holds
     };
     QHash<QString, Room> rooms; // by folder
     QHash<QString, QString> paths;
     QStringList names = fileNamesOf(drills, 0, drills.size());
     const qsizetype drillCount = names.size();
-    names += otherFiles;
+    for (const DrillOrder::OtherFile &other : otherFiles)
+        names << other.name;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString &name = names[i];
         FileSystem::Target target;
@@ -177,14 +188,19 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
         if (const QString other = paths.value(path); !other.isEmpty())
             return refused(name, QStringLiteral("%1 と同じファイルになります。").arg(other));
         paths.insert(path, name);
-        if (i >= drillCount)
-            continue;
         // Each new file is written whole beside the old one, which goes
-        // only when the new one takes its place.
-        const RunPlan &run = drills[i].run;
-        const qint64 bytes = largestFileSize(run.problemCount, run.difficulty, run.options.drill);
-        const qint64 old = target.exists ? QFileInfo(target.path).size() : 0;
+        // only when the new one takes its place; the other files after the
+        // drills.
         Room &room = rooms[target.folder];
+        qint64 bytes = 0;
+        if (i < drillCount) {
+            const RunPlan &run = drills[i].run;
+            bytes = largestFileSize(run.problemCount, run.difficulty, run.options.drill);
+        } else {
+            bytes = otherFiles[i - drillCount].largestBytes;
+            room.others << name;
+        }
+        const qint64 old = target.exists ? QFileInfo(target.path).size() : 0;
         room.peak = std::max(room.peak, room.rising + bytes);
         room.rising += bytes - old;
     }
@@ -193,9 +209,10 @@ QList<RunLine> DrillMaker::refusalOfFiles(const QList<PlannedDrill> &drills,
         if (free < 0)
             continue; // the system does not say: writing will tell
         if (free < room->peak)
-            return refused(setName(fileNamesOf(drills, 0, drills.size())),
-                           QStringLiteral("ディスクの空きが足りません（あと %1 ほど必要です）。")
-                               .arg(amountOf(room->peak - free)));
+            return refused(
+                (QStringList{setName(fileNamesOf(drills, 0, drills.size()))} + room->others)
+                    .join(QStringLiteral(" と ")),
+                tooLittleRoom(room->peak - free));
     }
     return {};
 }

@@ -32,9 +32,20 @@ struct DrillOrder
     // Keep the content in MakeResult::made too; without, it is only handed
     // to the progress, drill by drill, and contentOf() makes it again.
     bool keepMade = true;
-    // Files that the front end writes beside a class set (its PDFs): checked
-    // with the drills before any of them is written.
-    QStringList otherFiles;
+    // A file that the front end writes beside a class set (its PDF), after
+    // the drills, and the most bytes it can take.
+    struct OtherFile
+    {
+        OtherFile(QString name, qint64 largestBytes = 0)
+            : name(std::move(name)), largestBytes(largestBytes)
+        {
+        }
+        QString name;
+        qint64 largestBytes;
+    };
+    // Checked with the drills before any of them is written: their names,
+    // and the room they need on their disks beside the drills'.
+    QList<OtherFile> otherFiles;
 
     // The drill of a code, under the name `name` (without .tkm).
     static DrillOrder fromCode(const RemakeCode &code, const QString &name);
@@ -137,6 +148,13 @@ public:
     static std::variant<RemakeCode, QStringList> readCode(const QString &typed);
     static QString codeText(const RemakeCode &code);
 
+    // The bytes free on the disk of a folder, as the system says; -1 when
+    // it does not.
+    static qint64 systemFreeSpace(const QString &folder);
+    // Why files that need `missing` bytes more than their disk has cannot
+    // be written: "ディスクの空きが足りません（あと 3 MB ほど必要です）。"
+    static QString tooLittleRoom(qint64 missing);
+
     // The most bytes a drill file of this count and difficulty can take.
     static qint64 largestFileSize(qint16 problemCount, qint16 difficulty,
                                   const DrillOptions &drill = {});
@@ -147,7 +165,7 @@ private:
                                   bool stopped);
     // Why the set's files cannot all be written, as lines; none when they can.
     QList<RunLine> refusalOfFiles(const QList<PlannedDrill> &drills,
-                                  const QStringList &otherFiles) const;
+                                  const QList<DrillOrder::OtherFile> &otherFiles) const;
 
     FileSystem &m_fileSystem;
     FreeSpace m_freeSpace;

@@ -136,6 +136,10 @@ void TestCli::writesWhatTheWindowWrites()
     QCOMPARE(result.err, QString());
     QCOMPARE(TempWorkDir::read(u"drill1.tkm"_s).count("\r\n"), 180);
 
+    // The number of a set's drills, read as the window's boxes read theirs.
+    QCOMPARE(cli({u"--versions"_s, u"３"_s, u"set"_s, u"5"_s, u"9"_s}).exitCode, 0);
+    QVERIFY(QFileInfo::exists(u"set-3.tkm"_s) && !QFileInfo::exists(u"set-4.tkm"_s));
+
     // No problems: the pinned header alone.
     QCOMPARE(cli({u"a.tkm"_s, u"abc"_s, u""_s}).exitCode, 0);
     QCOMPARE(TempWorkDir::read(u"a.tkm.tkm"_s).size(), 595);
@@ -815,10 +819,15 @@ void TestCli::aPinnedSetAndTheCodeOnEachOfItsSheets()
     const QRegularExpression printed(u"再作成コード ([0-9A-Z-]+)"_s);
     for (int version = 1; version <= 3; ++version) {
         // The sheet of each drill, and its key after all three sheets, carry
-        // the code of that drill.
+        // the code of that drill, and its problems (made again from that
+        // code as the pages are painted) are those of its file.
+        QStringList wanted;
+        for (const QByteArray &question : questions(TempWorkDir::read(names[version - 1])))
+            wanted << QString::fromLatin1(question).trimmed();
         for (int page : {version, 3 + version}) {
             const QString text = PdfTools::text(u"set.pdf"_s, page, page);
             QVERIFY2(text.simplified().contains(names[version - 1]), qPrintable(text));
+            QCOMPARE(PdfTools::questions(text).values(), wanted);
             const QString code = printed.match(text).captured(1);
             QCOMPARE(code,
                      QString::fromStdString(RemakeCode{20, 9, false, seeds[version - 1]}.text()));

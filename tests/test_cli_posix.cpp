@@ -90,6 +90,7 @@ private slots:
     void aFailedSyncKeepsTheOldDrill();
     void aSetThatStopsPartWaySaysWhatItMade();
     void aSetWhoseSheetCannotBeSavedLeavesNoOldSheet();
+    void aSetWhosePdfWouldNotFitIsRefusedWithNothingWritten();
     void aFileSizeLimitIsReportedNotFatal();
     void argumentsThatAreNotTextAreRefused();
     void aClosedOutputPipeEndsTheProgramCleanly();
@@ -180,6 +181,46 @@ void TestCliPosix::aSetWhoseSheetCannotBeSavedLeavesNoOldSheet()
                          u"前の set.pdf は、置き換えたドリルのものだったので削除しました。\n"_s);
     QCOMPARE(TempWorkDir::entries(),
              QStringList({u"quiz-1.tkm"_s, u"quiz-2.tkm"_s, u"quiz-3.tkm"_s}));
+}
+
+void TestCliPosix::aSetWhosePdfWouldNotFitIsRefusedWithNothingWritten()
+{
+    // A disk of its own, 1 MiB: room for the three drills (about 160 KB
+    // each at most), not for their PDF beside them (about 1.2 MB at most).
+    QVERIFY(QDir().mkpath(u"disk"_s));
+    struct Disk
+    {
+        bool made = ::mount("tkm-test", "disk", "tmpfs", 0, "size=1m") == 0;
+        ~Disk()
+        {
+            if (made)
+                ::umount2("disk", MNT_DETACH);
+        }
+    } disk;
+    if (!disk.made)
+        QSKIP("no tmpfs of a size may be mounted here (it needs root, outside a container that "
+              "forbids mounts): the set's room for its PDF is not tested");
+    QVERIFY(TempWorkDir::write(u"disk/quiz-2.tkm"_s, oldDrill));
+    const QStringList arguments = {u"--versions"_s, u"3"_s,    u"--pdf"_s, u"disk/set.pdf"_s,
+                                   u"disk/quiz"_s,  u"2000"_s, u"9"_s};
+    const Result refused = run(cli, arguments);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QString());
+    const QStringList lines = refused.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0],
+             u"disk/quiz-1.tkm 〜 disk/quiz-3.tkm (3種類) と disk/set.pdf を作成できません。"_s);
+    QVERIFY2(lines[1].startsWith(u"ディスクの空きが足りません（あと "_s), qPrintable(lines[1]));
+    QCOMPARE(lines[2], u"ファイルは作成していません。"_s);
+    QCOMPARE(TempWorkDir::entries(u"disk"_s), QStringList{u"quiz-2.tkm"_s});
+    QCOMPARE(TempWorkDir::read(u"disk/quiz-2.tkm"_s), oldDrill);
+
+    // Given room, the same set is made whole: the estimate is not far above.
+    QVERIFY(::mount("tkm-test", "disk", nullptr, MS_REMOUNT, "size=3m") == 0);
+    const Result made = run(cli, arguments);
+    QCOMPARE(made.err, QString());
+    QCOMPARE(made.exitCode, 0);
+    QVERIFY(TempWorkDir::read(u"disk/set.pdf"_s).startsWith("%PDF-"));
 }
 
 void TestCliPosix::aFileSizeLimitIsReportedNotFatal()

@@ -108,6 +108,7 @@ TEST_F(DrillMakerTest, ASetThatCannotBeMadeWholeIsRefusedWithNothingWritten)
         QString pdf;
         qint64 free; // bytes free on the disk
         QStringList lines;
+        qint64 pdfBytes = 0; // the most the sheet's PDF can take
     } cases[] = {
         {"a folder in the way", u"quiz"_s, {}, -1,
          {u"quiz-2.tkm を作成できません。"_s, u"同じ名前のフォルダがあります。"_s,
@@ -122,6 +123,11 @@ TEST_F(DrillMakerTest, ASetThatCannotBeMadeWholeIsRefusedWithNothingWritten)
          {u"quiz-1.tkm 〜 quiz-3.tkm (3種類) を作成できません。"_s,
           u"ディスクの空きが足りません（あと 6 KB ほど必要です）。"_s,
           u"ファイルは作成していません。"_s}},
+        {"room for the drills, not for the sheet", u"quiz"_s, u"set.pdf"_s, 100'000,
+         {u"quiz-1.tkm 〜 quiz-3.tkm (3種類) と set.pdf を作成できません。"_s,
+          u"ディスクの空きが足りません（あと 933 KB ほど必要です）。"_s,
+          u"ファイルは作成していません。"_s},
+         1024 * 1024},
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -136,7 +142,7 @@ TEST_F(DrillMakerTest, ASetThatCannotBeMadeWholeIsRefusedWithNothingWritten)
         const DrillMaker maker(disk, [free](const QString &) { return free; });
         DrillOrder order = orderOf(c.name, u"20"_s, 3);
         if (!c.pdf.isEmpty())
-            order.otherFiles << c.pdf;
+            order.otherFiles << DrillOrder::OtherFile(c.pdf, c.pdfBytes);
         const MakePlan plan = maker.plan(order);
         ASSERT_TRUE(plan.refused());
         const MakeResult result = maker.make(plan);

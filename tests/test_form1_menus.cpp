@@ -5,6 +5,7 @@
 // into, the no-repeat item, opening a drill and printing the worksheet of the
 // drill made or opened last.  The dialogs are a script of answers.
 
+#include "drillfilereader.h"
 #include "form1.h"
 #include "generationrun.h"
 #include "kindtexts.h"
@@ -77,6 +78,11 @@ public:
         std::optional<QString> versions;
         std::optional<std::pair<QString, QString>> code;
         QStringList dialogReasons;
+        // A class set's progress: its label, the drills told done, and the
+        // stop pressed before this drill.
+        QString setLabel;
+        QList<int> setProgress;
+        int setStopAt = -1;
     };
 
     explicit ScriptedDialogs(Script &script) : m_script(script) {}
@@ -106,7 +112,10 @@ public:
     }
     std::optional<PrintChoice> choosePrint(QWidget *, const Worksheet &worksheet) override
     {
-        m_script.printed << worksheet.drills();
+        QList<SheetDrill> drills;
+        for (int i = 0; i < worksheet.drillCount(); ++i)
+            drills << worksheet.drill(i);
+        m_script.printed << drills;
         return m_script.choice;
     }
     QString choosePdfFile(QWidget *, const QString &suggested) override
@@ -132,6 +141,11 @@ public:
         if (label == u"印刷の準備をしています…")
             return std::make_unique<Measuring>();
         return std::make_unique<ScriptedProgress>(m_script);
+    }
+    std::unique_ptr<Progress> showSetProgress(QWidget *, const QString &label) override
+    {
+        m_script.setLabel = label;
+        return std::make_unique<SetProgress>(m_script);
     }
     std::optional<QString> chooseVersions(QWidget *, const Refusal &refusal) override
     {
@@ -169,6 +183,20 @@ private:
         {
             m_script.progress << done;
             return m_script.stopAt < 0 || done < m_script.stopAt;
+        }
+
+    private:
+        Script &m_script;
+    };
+
+    class SetProgress : public Progress
+    {
+    public:
+        explicit SetProgress(Script &script) : m_script(script) {}
+        bool advance(int done, int) override
+        {
+            m_script.setProgress << done;
+            return m_script.setStopAt < 0 || done < m_script.setStopAt;
         }
 
     private:
@@ -224,6 +252,7 @@ private slots:
     void theStatusAfterACodeShortensItsOwnName();
     void aClassSetThatCannotBeMadeWholeWritesNothing();
     void aClassSetThatStopsPartWaySaysWhatItMade();
+    void aClassSetCanBeStoppedBetweenTwoDrills();
     void printSavesOnlyWhatWasAskedForAsAPdf_data();
     void printSavesOnlyWhatWasAskedForAsAPdf();
     void aPdfThatCannotBeSavedIsReported_data();
@@ -231,6 +260,7 @@ private slots:
     void printingHasTheSheetsLayoutAndAsksBeforeManyPages();
     void printingToAFileIsSavedSafely();
     void aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked();
+    void aPdfThatWouldNotFitOnItsDiskIsRefusedBeforeItIsWritten();
     void printingWithNoPrinterSaysSo();
     void aLongJobCanBeStopped();
     void aNameTheFaceCannotDrawIsSaid();
@@ -541,12 +571,16 @@ void TestForm1Menus::aClassSetFromTheMenu()
         different << TempWorkDir::read(u"quiz-%1.tkm"_s.arg(version));
     QCOMPARE(different.size(), 3);
 
-    // 印刷 prints the whole set, each drill with its place and its code.
+    // 印刷 prints the whole set, each drill with its place and its code,
+    // its problems (made again from its code) those of its file.
     action("actionPrint")->trigger();
     const QList<SheetDrill> set = m_script.printed.last();
     QCOMPARE(set.size(), 3);
     for (int version = 1; version <= 3; ++version) {
         QCOMPARE(set[version - 1].content.fileName, u"quiz-%1.tkm"_s.arg(version));
+        const auto read = DrillFileReader::readFile(u"quiz-%1.tkm"_s.arg(version));
+        QVERIFY(std::holds_alternative<DrillContent>(read));
+        QCOMPARE(set[version - 1].content.problems, std::get<DrillContent>(read).problems);
         QCOMPARE(set[version - 1].version, version);
         QCOMPARE(set[version - 1].versions, 3);
         RunInput window(u"check"_s, u"20"_s, u"9"_s);
@@ -650,6 +684,34 @@ void TestForm1Menus::aClassSetThatStopsPartWaySaysWhatItMade()
     form.findChild<QAction *>("actionPrint")->trigger();
     QCOMPARE(m_script.printed.last().size(), 1);
     QCOMPARE(m_script.printed.last().first().content.fileName, u"quiz-1.tkm"_s);
+}
+
+void TestForm1Menus::aClassSetCanBeStoppedBetweenTwoDrills()
+{
+    m_form->findChild<QLineEdit *>("txtName")->setText(u"quiz"_s);
+    m_form->findChild<QLineEdit *>("Number")->setText(u"20"_s);
+    m_form->findChild<QLineEdit *>("Nanido")->setText(u"9"_s);
+    m_script.versions = u"5"_s;
+    m_script.setStopAt = 2; // pressed while the second drill is made
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_script.setLabel, u"quiz-1.tkm 〜 quiz-5.tkm を作成中"_s);
+    QCOMPARE(m_script.setProgress, QList<int>({0, 1, 2}));
+    const QStringList lines = {u"途中で中止しました。"_s,
+                               u"quiz-1.tkm 〜 quiz-2.tkm は作成しました。"_s,
+                               u"quiz-3.tkm 〜 quiz-5.tkm は作成していません。"_s};
+    QCOMPARE(m_form->statusTexts(), lines);
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"quiz-1.tkm"_s, u"quiz-2.tkm"_s}));
+    // What was made can be printed.
+    m_script.choice.reset();
+    action("actionPrint")->trigger();
+    QCOMPARE(m_script.printed.last().size(), 2);
+
+    // Not stopped: every drill told.
+    m_script.setStopAt = -1;
+    m_script.setProgress.clear();
+    action("actionClassSet")->trigger();
+    QCOMPARE(m_script.setProgress, QList<int>({0, 1, 2, 3, 4, 5}));
+    QCOMPARE(m_form->statusTexts().value(0), u"quiz-1.tkm 〜 quiz-5.tkm (5種類)を作成しました。"_s);
 }
 
 void TestForm1Menus::printSavesOnlyWhatWasAskedForAsAPdf_data()
@@ -802,7 +864,7 @@ void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
     // Drills of no problems, enough of them to pass 2 GiB: a page each of
     // sheet and key, and a blank back after each.
     PrintFlow::Printable printable;
-    printable.drills.resize(600'000);
+    printable.drills = {600'000, [](int) { return SheetDrill{}; }};
     for (const char *name : {"quiz-1.tkm", "quiz-600000.tkm"})
         printable.files << QDir::current().filePath(QLatin1StringView(name));
     ScriptedDialogs dialogs(m_script);
@@ -816,6 +878,42 @@ void TestForm1Menus::aPdfTooLargeForOneFileIsRefusedBeforeItsNameIsAsked()
              qPrintable(outcome.lines.value(1)));
     QCOMPARE(m_script.suggestedPdfs, QStringList()); // no name was asked for
     QCOMPARE(TempWorkDir::entries(), QStringList());
+}
+
+void TestForm1Menus::aPdfThatWouldNotFitOnItsDiskIsRefusedBeforeItIsWritten()
+{
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+    SheetDrill drill;
+    drill.content.fileName = u"drill1.tkm"_s;
+    const PrintFlow::Printable printable{SheetDrills::of({drill}),
+                                         {QDir::current().filePath(u"drill1.tkm"_s)}};
+    ScriptedDialogs dialogs(m_script);
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir::current().filePath(u"sheet.pdf"_s);
+    QStringList asked; // the folders whose room was asked for
+    const auto freeSpace = [&](qint64 bytes) {
+        return [&asked, bytes](const QString &folder) {
+            asked << folder;
+            return bytes;
+        };
+    };
+    const PrintFlow::Outcome refused = PrintFlow(dialogs, freeSpace(1000)).run(nullptr, printable);
+    QVERIFY(refused.failed);
+    QCOMPARE(refused.lines,
+             QStringList({u"sheet.pdf (問題と解答の PDF)を作成できませんでした。"_s,
+                          u"ディスクの空きが足りません（あと 33 KB ほど必要です）。"_s}));
+    QCOMPARE(asked, QStringList{QDir::currentPath()});
+    QCOMPARE(TempWorkDir::entries(), QStringList{u"sheet.pdf"_s});
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "last week's sheet");
+
+    // With the room, or where the system does not say, it is saved.
+    for (const qint64 free : {qint64(1) << 30, qint64(-1)}) {
+        QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+        const PrintFlow::Outcome saved =
+            PrintFlow(dialogs, freeSpace(free)).run(nullptr, printable);
+        QCOMPARE(saved.lines.value(0), u"sheet.pdf (問題と解答の PDF)を作成しました。"_s);
+        QVERIFY(TempWorkDir::read(u"sheet.pdf"_s).startsWith("%PDF-"));
+    }
 }
 
 void TestForm1Menus::aLongJobCanBeStopped()

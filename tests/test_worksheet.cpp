@@ -275,6 +275,9 @@ private slots:
 private:
     // The PDF of the worksheet, written to a file for the tools.
     QString pdfOf(const Worksheet &worksheet);
+    // Each page of the set's worksheet of its drill, its part and its number.
+    void checkClassSet(const Worksheet &worksheet, const QList<SheetDrill> &set, int count,
+                       const QList<std::tuple<int, bool, int>> &pages);
 
     QTemporaryDir m_dir;
     int m_files = 0;
@@ -598,8 +601,34 @@ void TestWorksheet::aClassSetInOrderEachPageTiedToItsDrill()
         drill.content.fileName = u"quiz-%1.tkm"_s.arg(version);
         set << drill;
     }
-    const Worksheet worksheet(set, options(SheetOptions::Parts::Both, SheetOptions::Paper::A4, 50,
-                                           SheetOptions::KeyForm::LikeTheSheet, doubleSided));
+    const SheetOptions sheet = options(SheetOptions::Parts::Both, SheetOptions::Paper::A4, 50,
+                                       SheetOptions::KeyForm::LikeTheSheet, doubleSided);
+    // Held whole, and handed over one drill at a time (a set of any size):
+    // the same pages, each drill asked for once to be measured and once for
+    // each part as its pages come.
+    for (const bool oneAtATime : {false, true}) {
+        QList<int> asked;
+        const Worksheet worksheet = oneAtATime ? Worksheet(SheetDrills{3,
+                                                                       [&](int index) {
+                                                                           asked << index;
+                                                                           return set[index];
+                                                                       }},
+                                                           sheet)
+                                               : Worksheet(set, sheet);
+        if (oneAtATime)
+            QCOMPARE(asked, QList<int>({0, 1, 2}));
+        asked.clear();
+        checkClassSet(worksheet, set, count, pages);
+        if (QTest::currentTestFailed())
+            QFAIL(oneAtATime ? "handed over one at a time" : "held whole");
+        if (oneAtATime)
+            QCOMPARE(asked, QList<int>({0, 1, 2, 0, 1, 2}));
+    }
+}
+
+void TestWorksheet::checkClassSet(const Worksheet &worksheet, const QList<SheetDrill> &set,
+                                  int count, const QList<std::tuple<int, bool, int>> &pages)
+{
     const QString pdf = pdfOf(worksheet);
     QCOMPARE(PdfTools::pageCount(pdf), pages.size());
     QCOMPARE(worksheet.pageCount(), pages.size());

@@ -237,7 +237,7 @@ void Form1::make(const MakePlan &plan, const QString &title, const QStringList &
     // On screen while the files are written: the window handles no input
     // until the maker returns.
     showLine(statusLeft, statusTop, plan.workingLine(), name);
-    const MakeResult result = m_maker.make(plan);
+    const MakeResult result = plan.isClassSet() ? makeSet(plan) : m_maker.make(plan);
     beep();
     QStringList lines = result.texts();
     if (result.whole())
@@ -246,6 +246,21 @@ void Form1::make(const MakePlan &plan, const QString &title, const QStringList &
     showLines(lines, name, result.whole() ? QString() : title);
     if (!result.made.isEmpty())
         keepForPrinting(result.made);
+}
+
+MakeResult Form1::makeSet(const MakePlan &plan)
+{
+    // Drill by drill, with the progress, which lets the window repaint and
+    // answer the desktop between two drills, and stops the set after the
+    // drill that is being made when the teacher asks.  Its line, "quiz-01.tkm
+    // 〜 quiz-40.tkm を作成中", is followed by "（7 / 40 種類）".
+    const std::unique_ptr<WindowDialogs::Progress> progress = m_dialogs->showSetProgress(
+        this, QStringLiteral("%1 〜 %2 を作成中")
+                  .arg(plan.drills.first().run.fileName, plan.drills.last().run.fileName));
+    progress->advance(0, int(plan.drills.size()));
+    return m_maker.make(plan, [&](const MadeDrill &, int done, int total) {
+        return progress->advance(done, total);
+    });
 }
 
 void Form1::cmdClear_Click()
@@ -393,13 +408,12 @@ void Form1::openDrill()
         return;
     }
     // Read from a file: no seed is known, and its pages carry its 照合番号.
-    m_printable = {{{.content = std::get<DrillContent>(read)}},
+    const DrillContent &content = std::get<DrillContent>(read);
+    m_printable = {SheetDrills::of({{.content = content}}),
                    {QFileInfo(fileName).absoluteFilePath()}};
     m_print->setEnabled(true);
     showLine(statusLeft, statusTop,
-             QStringLiteral("%1 (%2題)を開きました。")
-                 .arg(shown)
-                 .arg(m_printable.drills.first().content.problems.size()),
+             QStringLiteral("%1 (%2題)を開きました。").arg(shown).arg(content.problems.size()),
              shown);
     showLine(statusLeft, statusTop + statusLineStep, printHint(), {});
 }
@@ -458,6 +472,9 @@ void Form1::makeClassSet()
     order.options.distinctPairs = m_distinctPairs->isChecked();
     order.options.drill = m_kindMenu->options();
     order.versions = std::get<int>(ClassSet::versionsFrom(*typed));
+    // Each drill is made again from its code when 印刷 paints it: no set is
+    // held whole.
+    order.keepMade = false;
     make(m_maker.plan(order), QStringLiteral("クラス分を作成"), {printHint()});
 }
 
@@ -494,10 +511,17 @@ void Form1::keepForPrinting(const QList<MadeDrill> &made)
     // the files are kept by whole paths, as the folder of the following
     // runs may change, so that no PDF is saved onto one of them.
     PrintFlow::Printable printable;
-    for (const MadeDrill &drill : made) {
-        printable.drills.append({drill.content, drill.code, drill.version, drill.versions});
+    for (const MadeDrill &drill : made)
         printable.files << QFileInfo(drill.fileName).absoluteFilePath();
-    }
+    // A set's drills are kept without their problems, and made again from
+    // their codes, one at a time, as the worksheet asks for them.
+    printable.drills = {int(made.size()), [this, made](int index) {
+                            const MadeDrill &drill = made[index];
+                            return SheetDrill{
+                                drill.content.title.isEmpty() ? m_maker.contentOf(drill)
+                                                              : drill.content,
+                                drill.code, drill.version, drill.versions, drill.fingerprint};
+                        }};
     m_printable = std::move(printable);
     m_print->setEnabled(true);
 }

@@ -90,6 +90,8 @@ private:
     // The drills just made (their content, with the codes and places in a
     // set that their pages show) become what 印刷 prints.
     void keepForPrinting(const QList<MadeDrill> &made);
+    // A class set, made with its progress and a way to stop it.
+    MakeResult makeSet(const MakePlan &plan);
     // Lines in the status area, in place of the last; `name` is a name that
     // they hold, which may be shortened on screen.  When they do not fit,
     // a box with `title` shows them whole.

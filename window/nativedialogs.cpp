@@ -32,13 +32,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A progress dialog that appears only when the job takes a while, and whose
-// button stops it.  Painting runs in the window's thread: the dialog lets the
-// window repaint and take the click as each page is done.
+// button stops it.  Painting and making drills run in the window's thread:
+// the dialog lets the window repaint and take the click as each page or
+// drill is done.
 class DialogProgress : public WindowDialogs::Progress
 {
 public:
-    DialogProgress(QWidget *parent, const QString &label)
-        : m_label(label), m_dialog(label, u"キャンセル"_s, 0, 1, parent)
+    // `unit`: what is counted, ページ or 種類.
+    DialogProgress(QWidget *parent, const QString &label, const QString &unit)
+        : m_label(label), m_unit(unit), m_dialog(label, u"キャンセル"_s, 0, 1, parent)
     {
         m_dialog.setWindowTitle(u"tkmMaker"_s);
         m_dialog.setWindowModality(Qt::WindowModal);
@@ -51,7 +53,7 @@ public:
     bool advance(int done, int total) override
     {
         m_dialog.setMaximum(std::max(total, 1));
-        m_dialog.setLabelText(u"%1（%2 / %3 ページ）"_s.arg(m_label).arg(done).arg(total));
+        m_dialog.setLabelText(u"%1（%2 / %3 %4）"_s.arg(m_label).arg(done).arg(total).arg(m_unit));
         m_dialog.setValue(done);
         // Until the dialog shows, setValue() lets nothing through: the
         // window still repaints and answers the desktop meanwhile, and keeps
@@ -65,6 +67,7 @@ public:
 
 private:
     QString m_label;
+    QString m_unit;
     QProgressDialog m_dialog;
     QElapsedTimer m_sinceEvents;
 };
@@ -179,7 +182,13 @@ std::optional<WindowDialogs::PrintTarget> NativeDialogs::choosePrinter(QWidget *
 std::unique_ptr<WindowDialogs::Progress> NativeDialogs::showProgress(QWidget *parent,
                                                                      const QString &label)
 {
-    return std::make_unique<DialogProgress>(parent, label);
+    return std::make_unique<DialogProgress>(parent, label, u"ページ"_s);
+}
+
+std::unique_ptr<WindowDialogs::Progress> NativeDialogs::showSetProgress(QWidget *parent,
+                                                                        const QString &label)
+{
+    return std::make_unique<DialogProgress>(parent, label, u"種類"_s);
 }
 
 namespace {

@@ -21,6 +21,7 @@ public:
     QString choosePdfFile(QWidget *parent, const QString &suggested) override;
     std::optional<PrintTarget> choosePrinter(QWidget *parent, const QPageLayout &layout) override;
     std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) override;
+    std::unique_ptr<Progress> showSetProgress(QWidget *parent, const QString &label) override;
     std::optional<QString> chooseVersions(QWidget *parent, const Refusal &refusal) override;
     std::optional<std::pair<QString, QString>> chooseCode(QWidget *parent,
                                                           const Refusal &refusal) override;

@@ -3,6 +3,7 @@
 
 #include "printflow.h"
 
+#include "drillmaker.h"
 #include "outputfiles.h"
 #include "pdfsize.h"
 #include "safefile.h"
@@ -22,10 +23,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "drill1.tkm", or "quiz-01.tkm 〜 quiz-40.tkm" for a class set.
-QString drillNames(const QList<SheetDrill> &drills)
+QString drillNames(const Worksheet &worksheet)
 {
-    const QString first = drills.first().content.fileName;
-    return drills.size() == 1 ? first : first + u" 〜 "_s + drills.last().content.fileName;
+    const QString first = worksheet.fileName(0);
+    const int count = worksheet.drillCount();
+    return count == 1 ? first : first + u" 〜 "_s + worksheet.fileName(count - 1);
 }
 
 QString partsNamed(SheetOptions::Parts parts)
@@ -41,22 +43,23 @@ QString partsNamed(SheetOptions::Parts parts)
     return u"問題用紙と解答"_s;
 }
 
-// Why one PDF cannot hold the worksheet of the drills; empty when it can.
-QString sizeProblem(const PrintFlow::Printable &printable, const SheetOptions &options)
+// Why one PDF cannot hold the worksheet; empty when it can.
+QString sizeProblem(const Worksheet &worksheet)
 {
-    QList<qsizetype> counts;
-    for (const SheetDrill &drill : printable.drills)
-        counts << drill.content.problems.size();
-    return PdfSize::problem(counts, options);
+    return PdfSize::problem(worksheet.problemCounts(), worksheet.options());
 }
 
 } // namespace
 
-PrintFlow::PrintFlow(WindowDialogs &dialogs) : m_dialogs(dialogs) {}
+PrintFlow::PrintFlow(WindowDialogs &dialogs, FreeSpace freeSpace)
+    : m_dialogs(dialogs),
+      m_freeSpace(freeSpace ? std::move(freeSpace) : DrillMaker::systemFreeSpace)
+{
+}
 
 PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
 {
-    if (printable.drills.isEmpty())
+    if (printable.drills.count == 0)
         return {};
     std::optional<Worksheet> measured;
     {
@@ -79,7 +82,7 @@ PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
         return print(parent, worksheet, printable);
     // A PDF too large for one file is refused before a name is asked for.
     const QString suggested = suggestedPdf(printable, m_options.parts);
-    if (const QString tooLarge = sizeProblem(printable, m_options); !tooLarge.isEmpty())
+    if (const QString tooLarge = sizeProblem(worksheet); !tooLarge.isEmpty())
         return {{SaveMessages::notCreated(
                      SheetOptions::pdfNamed(QFileInfo(suggested).fileName(), m_options.parts)),
                  tooLarge},
@@ -102,8 +105,14 @@ PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &workshee
     if (const QString clash = files.clash(); !clash.isEmpty())
         return {{SaveMessages::notCreated(what), clash}, true};
 
-    if (const QString tooLarge = sizeProblem(printable, worksheet.options()); !tooLarge.isEmpty())
+    if (const QString tooLarge = sizeProblem(worksheet); !tooLarge.isEmpty())
         return {{SaveMessages::notCreated(what), tooLarge}, true};
+    // Written whole beside the old one: refused before a page is painted
+    // where the most it can take would not fit.
+    const qint64 needed = PdfSize::estimate(worksheet.problemCounts(), worksheet.options());
+    if (const qint64 free = m_freeSpace(QFileInfo(fileName).absolutePath());
+        free >= 0 && free < needed)
+        return {{SaveMessages::notCreated(what), DrillMaker::tooLittleRoom(needed - free)}, true};
 
     // Into a file of its own, which takes the name only when whole: a PDF
     // that the printer system wrote in place would be half a file after a
@@ -153,8 +162,8 @@ PrintFlow::Outcome PrintFlow::print(QWidget *parent, const Worksheet &worksheet,
                            u"%1 ページを印刷します。よろしいですか。"_s.arg(pages)))
         return {};
 
-    const QString what = drillNames(printable.drills) + u" の"_s +
-                         partsNamed(worksheet.options().parts) + u"（%1 ページ）"_s.arg(pages);
+    const QString what = drillNames(worksheet) + u" の"_s + partsNamed(worksheet.options().parts) +
+                         u"（%1 ページ）"_s.arg(pages);
     QPainter painter;
     if (!painter.begin(&printer))
         return {{what + u"を印刷できませんでした。"_s, u"プリンターを使えませんでした。"_s}, true};

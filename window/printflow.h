@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class WindowDialogs;
 class Worksheet;
@@ -25,10 +27,11 @@ class Worksheet;
 class PrintFlow
 {
 public:
-    // What 印刷 prints: the drill made or opened last, or a class set.
+    // What 印刷 prints: the drill made or opened last, or a class set, whose
+    // drills are handed to the worksheet one at a time.
     struct Printable
     {
-        QList<SheetDrill> drills;
+        SheetDrills drills;
         QStringList files; // the drill files, onto which no PDF may be saved
     };
 
@@ -40,7 +43,11 @@ public:
 
     static constexpr int pagesWithoutAsking = 100;
 
-    explicit PrintFlow(WindowDialogs &dialogs);
+    // The bytes free on the disk of a folder; -1 when the system does not say.
+    using FreeSpace = std::function<qint64(const QString &folder)>;
+
+    // With the free space given (the system's: none).
+    explicit PrintFlow(WindowDialogs &dialogs, FreeSpace freeSpace = {});
 
     Outcome run(QWidget *parent, const Printable &printable);
 
@@ -51,5 +58,6 @@ private:
     QString suggestedPdf(const Printable &printable, SheetOptions::Parts parts) const;
 
     WindowDialogs &m_dialogs;
+    FreeSpace m_freeSpace;
     SheetOptions m_options; // the last choice, offered again while the window is open
 };

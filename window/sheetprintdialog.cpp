@@ -51,12 +51,12 @@ QHBoxLayout *radioRow(QButtonGroup *group, const QList<std::pair<QString, int>> 
 SheetPrintDialog::SheetPrintDialog(const Worksheet &worksheet, QWidget *parent)
     : QDialog(parent), m_worksheet(worksheet)
 {
-    const QList<SheetDrill> &drills = worksheet.drills();
     const SheetOptions &options = worksheet.options();
     setObjectName(u"sheetPrintDialog"_s);
     // Not 印刷 alone, which is the print dialog's title.
-    setWindowTitle(u"印刷の設定："_s + drills.value(0).content.fileName +
-                   (drills.size() > 1 ? u" ほか"_s : QString()));
+    setWindowTitle(u"印刷の設定："_s +
+                   (worksheet.drillCount() > 0 ? worksheet.fileName(0) : QString()) +
+                   (worksheet.drillCount() > 1 ? u" ほか"_s : QString()));
 
     m_parts = new QButtonGroup(this);
     m_keyForm = new QButtonGroup(this);

@@ -82,6 +82,8 @@ public:
                                                      const QPageLayout &layout) = 0;
     // The progress of painting many pages, shown only when it takes a while.
     virtual std::unique_ptr<Progress> showProgress(QWidget *parent, const QString &label) = 0;
+    // The progress of a class set, counted in drills, shown the same way.
+    virtual std::unique_ptr<Progress> showSetProgress(QWidget *parent, const QString &label) = 0;
 
     // Why a text typed into a dialog will not do, in Japanese, a line feed
     // between two lines; empty when it will.

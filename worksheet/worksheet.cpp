@@ -93,9 +93,9 @@ QString printedTitle(const QString &titleLine)
 }
 
 // The teacher's own title, or the drill's.
-QString sheetTitle(const SheetOptions &options, const DrillContent &content)
+QString sheetTitle(const SheetOptions &options, const QString &drillTitle)
 {
-    return options.title.isEmpty() ? printedTitle(content.title) : options.title;
+    return options.title.isEmpty() ? printedTitle(drillTitle) : options.title;
 }
 
 QString problemNumber(qsizetype index)
@@ -103,10 +103,26 @@ QString problemNumber(qsizetype index)
     return u'(' + QString::number(index + 1) + u')';
 }
 
-// "　全 100 問", and "　40 種類のうち 7 番" in a set: what follows the file name.
-QString countAndVersion(const SheetDrill &drill)
+// What the layout keeps of a drill, once it is measured: all but its
+// problems, which are asked for again when its pages are painted.
+struct MeasuredDrill
 {
-    QString text = u"　全 "_s + QString::number(drill.content.problems.size()) + u" 問"_s;
+    QString title;    // as the file has it
+    QString fileName; // without its folder
+    qsizetype problems = 0;
+    int version = 0;
+    int versions = 0;
+    SheetGeometry::Metrics metrics;
+    QString fingerprint;
+    QString code; // empty where the seed is not known
+    DrillKind kind = DrillKind::Addition;
+    double signedAnswer = 0; // the widest answer with its sign
+};
+
+// "　全 100 問", and "　40 種類のうち 7 番" in a set: what follows the file name.
+QString countAndVersion(const MeasuredDrill &drill)
+{
+    QString text = u"　全 "_s + QString::number(drill.problems) + u" 問"_s;
     if (drill.versions > 0)
         text += u"　"_s + QString::number(drill.versions) + u" 種類のうち "_s +
                 QString::number(drill.version) + u" 番"_s;
@@ -164,22 +180,34 @@ struct PlannedPage
 
 struct MeasuredSheet
 {
-    QList<SheetDrill> drills;
+    std::function<SheetDrill(int)> drillAt;
     FaceMetrics face;
-    QList<SheetGeometry::Metrics> metrics; // of each drill
-    QStringList fingerprints;
-    QStringList codes; // empty where the seed is not known
-
-    QList<double> signedAnswers; // the widest answer of each drill, with its sign
+    QList<MeasuredDrill> drills;
 
     SheetGeometry geometry(int drill, QSizeF size, const SheetOptions &options) const
     {
-        SheetGeometry::Metrics of = metrics[drill];
+        SheetGeometry::Metrics of = drills[drill].metrics;
         if (options.signedAnswers)
-            of.answer = signedAnswers[drill];
-        return SheetGeometry(size, options.perPage, drills[drill].content.problems.size(), of,
-                             options.hint);
+            of.answer = drills[drill].signedAnswer;
+        return SheetGeometry(size, options.perPage, drills[drill].problems, of, options.hint);
     }
+
+    // The drill whose pages are painted, asked for once as its pages come,
+    // and kept for the next page (a preview paints one page at a time): one
+    // drill's problems are held at a time.
+    const SheetDrill &drill(int index) const
+    {
+        if (index != m_currentIndex) {
+            m_current = {}; // before the next is made
+            m_current = drillAt(index);
+            m_currentIndex = index;
+        }
+        return m_current;
+    }
+
+private:
+    mutable SheetDrill m_current;
+    mutable int m_currentIndex = -1;
 };
 
 namespace {
@@ -259,10 +287,10 @@ public:
 
     void paint(const PlannedPage &page)
     {
-        const SheetDrill &drill = m.drills[page.drill];
+        const SheetDrill &drill = m.drill(page.drill);
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_options);
         const bool key = page.kind != PageKind::Sheet;
-        paintHead(geometry, page, drill, key);
+        paintHead(geometry, page, m.drills[page.drill], key);
         switch (page.kind) {
         case PageKind::Sheet:
         case PageKind::Key:
@@ -278,8 +306,8 @@ public:
     }
 
 private:
-    void paintHead(const SheetGeometry &geometry, const PlannedPage &page, const SheetDrill &drill,
-                   bool key)
+    void paintHead(const SheetGeometry &geometry, const PlannedPage &page,
+                   const MeasuredDrill &drill, bool key)
     {
         if (key) {
             const QRectF badge = geometry.keyBadge();
@@ -288,7 +316,7 @@ private:
             text(Qt::white, badge.left() + 6, title.baseline, title.points, keyHeading);
         }
         const SheetGeometry::Line title = geometry.title(key);
-        fittedText(ink, title, sheetTitle(m_options, drill.content));
+        fittedText(ink, title, sheetTitle(m_options, drill.title));
         const SheetGeometry::Line name = geometry.nameLine();
         text(quiet, name.x, name.baseline, name.points, describedFile(page.drill, name));
 
@@ -315,7 +343,7 @@ private:
             if (page.page == 0) {
                 const SheetGeometry::Line total = geometry.scoreTotal();
                 text(ink, total.x, total.baseline, total.points,
-                     outOf + QString::number(drill.content.problems.size()));
+                     outOf + QString::number(drill.problems));
             }
             setPen(QPen(ink, 0.7 * m_yUnit));
             m_painter.setBrush(Qt::NoBrush);
@@ -324,10 +352,9 @@ private:
             text(ink, line.x, line.baseline, line.points, instruction);
         }
         if (m_options.hint) {
-            auto found = m_hints.find(drill.content.kind);
+            auto found = m_hints.find(drill.kind);
             if (found == m_hints.end())
-                found =
-                    m_hints.emplace(drill.content.kind, SheetHint::of(drill.content.kind)).first;
+                found = m_hints.emplace(drill.kind, SheetHint::of(drill.kind)).first;
             fittedText(quiet, geometry.hint(), found->second);
         }
         const double rule = geometry.headRule();
@@ -410,10 +437,11 @@ private:
         const QString number = (page.kind == PageKind::Sheet ? QString() : keyHeading + u' ') +
                                QString::number(page.page + 1) + u" / "_s +
                                QString::number(page.pages);
-        footText(geometry.footLeft(), Qt::AlignLeft, fingerprintLabel + m.fingerprints[page.drill]);
+        footText(geometry.footLeft(), Qt::AlignLeft,
+                 fingerprintLabel + m.drills[page.drill].fingerprint);
         footText(geometry.footCentre(), Qt::AlignHCenter, number);
-        if (!m.codes[page.drill].isEmpty())
-            footText(geometry.footRight(), Qt::AlignRight, codeLabel + m.codes[page.drill]);
+        if (const QString &code = m.drills[page.drill].code; !code.isEmpty())
+            footText(geometry.footRight(), Qt::AlignRight, codeLabel + code);
     }
 
     // The QR code of the drill's practice page, where its address is set and
@@ -421,10 +449,10 @@ private:
     // below the box of 名前 to above the rule, white around it on every side.
     void paintPracticeCode(const SheetGeometry &geometry, const PlannedPage &page)
     {
-        if (m_options.practiceUrl.isEmpty() || m.codes[page.drill].isEmpty())
+        const QString &drillCode = m.drills[page.drill].code;
+        if (m_options.practiceUrl.isEmpty() || drillCode.isEmpty())
             return;
-        const auto code =
-            PracticeCode::of(PracticeCode::address(m_options.practiceUrl, m.codes[page.drill]));
+        const auto code = PracticeCode::of(PracticeCode::address(m_options.practiceUrl, drillCode));
         if (!code)
             return;
         constexpr double top = 70, side = 50; // points
@@ -494,8 +522,7 @@ private:
         const QFontMetricsF metrics(measuringFont());
         const double scale = measureSize / line.points; // measured pixels per point
         const double room = line.width * scale - metrics.horizontalAdvance(rest);
-        const QString name =
-            metrics.elidedText(m.drills[drill].content.fileName, Qt::ElideMiddle, room);
+        const QString name = metrics.elidedText(m.drills[drill].fileName, Qt::ElideMiddle, room);
         return m_described.emplace(drill, name + rest).first->second;
     }
 
@@ -633,9 +660,9 @@ public:
 };
 
 // The sheet pages of a drill, as the measuring's progress counts them.
-int pagesOf(const SheetDrill &drill, int perPage)
+int pagesOf(qsizetype problems, int perPage)
 {
-    return int(std::max<qsizetype>(1, (drill.content.problems.size() + perPage - 1) / perPage));
+    return int(std::max<qsizetype>(1, (problems + perPage - 1) / perPage));
 }
 
 } // namespace
@@ -652,22 +679,39 @@ Worksheet::Worksheet(QList<SheetDrill> drills, const SheetOptions &options)
 {
 }
 
-std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const SheetOptions &options,
-                                            const Progress &progress)
+Worksheet::Worksheet(SheetDrills drills, const SheetOptions &options)
+    : Worksheet(*measure(std::move(drills), options, {}))
+{
+}
+
+namespace {
+
+// The drills measured one at a time; none when `progress` stopped it.
+std::shared_ptr<MeasuredSheet> measureDrills(SheetDrills drills, const SheetOptions &options,
+                                             const Worksheet::Progress &progress)
 {
     auto measured = std::make_shared<MeasuredSheet>();
-    measured->drills = std::move(drills);
+    measured->drillAt = std::move(drills.at);
     measured->face = measureFace();
     const FaceMetrics &face = measured->face;
-    int pages = 0;
-    for (const SheetDrill &drill : measured->drills)
-        pages += pagesOf(drill, options.perPage);
+    measured->drills.reserve(drills.count);
     int done = 0;
     // The widest texts of each drill, from the face's advances: one pass.
-    for (const SheetDrill &drill : measured->drills) {
-        if (progress && !progress(done, pages))
-            return std::nullopt;
-        SheetGeometry::Metrics metrics;
+    for (int index = 0; index < drills.count; ++index) {
+        // The pages still to measure counted as the last drill's, which a
+        // set's drills all have.
+        const int last =
+            index == 0 ? 1 : pagesOf(measured->drills.last().problems, options.perPage);
+        if (progress && !progress(done, done + (drills.count - index) * last))
+            return nullptr;
+        const SheetDrill drill = measured->drillAt(index);
+        MeasuredDrill kept;
+        kept.title = drill.content.title;
+        kept.fileName = drill.content.fileName;
+        kept.problems = drill.content.problems.size();
+        kept.version = drill.version;
+        kept.versions = drill.versions;
+        SheetGeometry::Metrics &metrics = kept.metrics;
         metrics.capHeight = face.capHeight;
         metrics.number = face.width(problemNumber(drill.content.problems.size() - 1));
         double signedAnswer = 0; // "+8" is a plus wider than "8"
@@ -679,12 +723,36 @@ std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const Shee
             signedAnswer =
                 std::max(signedAnswer, answer + (problem.answer > 0 ? face.ascii['+'] : 0));
         }
-        measured->signedAnswers << signedAnswer;
-        measured->metrics << metrics;
-        measured->fingerprints << ContentFingerprint::of(drill.content);
-        measured->codes << (drill.code ? QString::fromStdString(drill.code->text()) : QString());
-        done += pagesOf(drill, options.perPage);
+        kept.fingerprint =
+            drill.fingerprint.isEmpty() ? ContentFingerprint::of(drill.content) : drill.fingerprint;
+        kept.code = drill.code ? QString::fromStdString(drill.code->text()) : QString();
+        kept.kind = drill.content.kind;
+        kept.signedAnswer = signedAnswer;
+        done += pagesOf(kept.problems, options.perPage);
+        measured->drills << std::move(kept);
     }
+    return measured;
+}
+
+} // namespace
+
+std::optional<Worksheet> Worksheet::measure(QList<SheetDrill> drills, const SheetOptions &options,
+                                            const Progress &progress)
+{
+    // The pages of the whole are known before any is measured.
+    int pages = 0;
+    for (const SheetDrill &drill : drills)
+        pages += pagesOf(drill.content.problems.size(), options.perPage);
+    return measure(SheetDrills::of(std::move(drills)), options,
+                   [&](int done, int) { return !progress || progress(done, pages); });
+}
+
+std::optional<Worksheet> Worksheet::measure(SheetDrills drills, const SheetOptions &options,
+                                            const Progress &progress)
+{
+    std::shared_ptr<MeasuredSheet> measured = measureDrills(std::move(drills), options, progress);
+    if (!measured)
+        return std::nullopt;
     return Worksheet(std::move(measured), options);
 }
 
@@ -699,9 +767,28 @@ Worksheet Worksheet::withOptions(const SheetOptions &options) const
     return Worksheet(m, options);
 }
 
-const QList<SheetDrill> &Worksheet::drills() const
+int Worksheet::drillCount() const
 {
-    return m->drills;
+    return int(m->drills.size());
+}
+
+SheetDrill Worksheet::drill(int index) const
+{
+    return m->drillAt(index);
+}
+
+QString Worksheet::fileName(int index) const
+{
+    return m->drills[index].fileName;
+}
+
+QList<qsizetype> Worksheet::problemCounts() const
+{
+    QList<qsizetype> counts;
+    counts.reserve(m->drills.size());
+    for (const MeasuredDrill &drill : m->drills)
+        counts << drill.problems;
+    return counts;
 }
 
 QPageLayout Worksheet::pageLayout(SheetOptions::Paper paper)
@@ -764,11 +851,11 @@ QString Worksheet::glyphProblem() const
                          codeLabel,
                          u"ABCDEFGHJKMNPQRSTVWXYZ"_s};
     QStringList ofDrills;
-    for (const SheetDrill &drill : m->drills)
-        ofDrills << sheetTitle(m_options, drill.content) << drill.content.fileName;
+    for (const MeasuredDrill &drill : m->drills)
+        ofDrills << sheetTitle(m_options, drill.title) << drill.fileName;
     if (m_options.hint)
-        for (const SheetDrill &drill : m->drills)
-            fixed << SheetHint::of(drill.content.kind);
+        for (const MeasuredDrill &drill : m->drills)
+            fixed << SheetHint::of(drill.kind);
 
     QList<char32_t> missing;
     bool fixedMissing = false;
@@ -856,8 +943,8 @@ PdfOutcome Worksheet::writePdf(ByteSink &sink, const Progress &progress, qint64 
     auto writer = std::make_unique<QPdfWriter>(&device);
     writer->setPageLayout(pageLayout());
     if (!m->drills.isEmpty())
-        writer->setTitle(sheetTitle(m_options, m->drills.first().content) + u"　"_s +
-                         m->drills.first().content.fileName);
+        writer->setTitle(sheetTitle(m_options, m->drills.first().title) + u"　"_s +
+                         m->drills.first().fileName);
     writer->setCreator(u"tkmMaker"_s);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(writer.get()))

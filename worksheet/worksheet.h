@@ -63,9 +63,17 @@ public:
     using Progress = std::function<bool(int done, int pages)>;
 
     Worksheet(QList<SheetDrill> drills, const SheetOptions &options);
+    // Drills handed over one at a time: each is asked for once to be
+    // measured, and again when its pages are painted, and only what the
+    // layout needs of it is kept (its widest texts, its names, its count,
+    // its 照合番号 and code), so that a set of any size takes the memory of
+    // one drill.
+    Worksheet(SheetDrills drills, const SheetOptions &options);
     // The same, telling `progress` as the drills are measured; none when it
     // stopped the measuring.
     static std::optional<Worksheet> measure(QList<SheetDrill> drills, const SheetOptions &options,
+                                            const Progress &progress);
+    static std::optional<Worksheet> measure(SheetDrills drills, const SheetOptions &options,
                                             const Progress &progress);
     ~Worksheet();
     Worksheet(const Worksheet &);
@@ -75,7 +83,14 @@ public:
 
     // The same drills, as measured already, with other options.
     Worksheet withOptions(const SheetOptions &options) const;
-    const QList<SheetDrill> &drills() const;
+    int drillCount() const;
+    // Drill `index` (from 0), asked for again from where the worksheet
+    // gets its drills.
+    SheetDrill drill(int index) const;
+    // What was measured of drill `index`: its file name without its folder,
+    // and the count of its problems.
+    QString fileName(int index) const;
+    QList<qsizetype> problemCounts() const;
 
     // The paper of the options, portrait, with 15 mm margins.
     static QPageLayout pageLayout(SheetOptions::Paper paper);
