@@ -5,7 +5,6 @@
 
 #include "classset.h"
 #include "drillmaker.h"
-#include "practicecode.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -280,8 +279,6 @@ QString readSheetOptions(const QCommandLineParser &parser, const OptionOf &optio
         if (command.pdf.isEmpty() && command.problemsPdf.isEmpty())
             return u"--practice-url は問題用紙を作るとき（--pdf か --problems-pdf と一緒に）だけ"
                    u"使えます。"_s;
-        if (!PracticeCode::available())
-            return u"この tkmMaker は QR コードを印刷できません（--practice-url は使えません）。"_s;
         command.sheet.practiceUrl = parser.value(option(u"practice-url"_s));
         if (command.sheet.practiceUrl.isEmpty())
             return needsValue(u"practice-url"_s);

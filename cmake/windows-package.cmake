@@ -11,11 +11,11 @@
 # cpack then makes the zip, the NSIS installer and, with wixl, the MSI, all of
 # the same tree (cmake/windows-msi.cmake, data/windows/NSIS.template.in).
 
-# The DLLs that the programs may import from outside Windows: Qt's and the
-# compiler's runtime (its C++ library, POSIX threads, the stack protector).
+# The DLLs that the programs may import from outside Windows: Qt's,
+# libqrencode's and the compiler's runtime (its C++ library, POSIX threads, the stack protector).
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
 tkm_mingw_runtime_folders(runtime_folders)
-set(provided "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" ${runtime_folders})
+set(provided "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${TKM_QRENCODE_BINS}" ${runtime_folders})
 # CMake's walk over the imports, run on this side, looks for each DLL under
 # its name in lower case, which the file system here tells apart: it walks a
 # folder of such names (links, or copies where links cannot be made), and the
@@ -161,6 +161,7 @@ foreach(license IN LISTS qt_licenses)
     install(FILES "${QT6_INSTALL_PREFIX}/licenses/${license}"
             DESTINATION "${CMAKE_INSTALL_BINDIR}/licenses/Qt/${folder}" RENAME "${name}")
 endforeach()
+tkm_windows_text("${libqrencode_LICENSE}" "licenses/libqrencode/LGPL-2.1-or-later.txt")
 foreach(package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-common)
     if(EXISTS "/usr/share/doc/${package}/copyright")
         tkm_windows_text("/usr/share/doc/${package}/copyright" "licenses/MinGW-w64/${package}.txt")

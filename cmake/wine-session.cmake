@@ -44,11 +44,11 @@ endif()
 set(TKM_WINE_SESSION "${CMAKE_BINARY_DIR}/wine-session")
 set(TKM_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "The tests' Wine prefix")
 file(MAKE_DIRECTORY "${TKM_WINE_SESSION}")
-# The Windows path to the DLLs that the programs import: Qt's and the
-# compiler runtime's, on drive Z:, which is this machine's root.
+# The Windows path to the DLLs that the programs import: Qt's, libqrencode's
+# and the compiler runtime's, on drive Z:, which is this machine's root.
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-runtime.cmake)
 tkm_mingw_runtime_folders(wine_path)
-list(PREPEND wine_path "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+list(PREPEND wine_path "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" "${TKM_QRENCODE_BINS}")
 list(TRANSFORM wine_path PREPEND "Z:")
 find_program(XVFB Xvfb REQUIRED)
 find_program(WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine REQUIRED)

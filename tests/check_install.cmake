@@ -28,8 +28,8 @@ if(WINDOWS)
     # One folder that runs as it is: the programs, the module, the DLLs they
     # import and the plugins Qt loads by name, the texts for the user.
     foreach(path tkmmaker-worksheet.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
-                 Qt6PrintSupport.dll libstdc++-6.dll libwinpthread-1.dll
-                 platforms/qwindows.dll styles/qwindowsvistastyle.dll 使い方.txt
+                 Qt6PrintSupport.dll libstdc++-6.dll libwinpthread-1.dll libqrencode.dll
+                 licenses/libqrencode/LGPL-2.1-or-later.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll 使い方.txt
                  ソースコード.txt licenses/tkmMaker/GPL-3.0-or-later.txt
                  translations/qtbase_ja.qm)
         if(NOT EXISTS "${PREFIX}/${path}")

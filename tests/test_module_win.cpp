@@ -88,6 +88,8 @@ TEST(WorksheetModule, OnlyTheOneBesideTheProgramIsLoaded)
         EXPECT_FALSE(QFile::exists(u"d.tkm"_s));
 
         ASSERT_TRUE(copy(module, program + u"\\tkmmaker-worksheet.dll"_s));
+        // With the DLL that it imports beside it, as installed.
+        ASSERT_TRUE(copy(QStringLiteral(TKM_QRENCODE_DLL), program + u"\\libqrencode.dll"_s));
         if (program == deep) {
             ASSERT_GT(program.size() + programName + 6, MAX_PATH);
         }

@@ -10,20 +10,17 @@
 
 // The QR code printed on a sheet for a pupil's tablet to open the drill's
 // practice page with: the practice page's address, "#code=" and the drill's
-// 再作成コード.  Encoded by libqrencode; the Windows build has no encoder, and
-// its sheets carry no QR code.
+// 再作成コード.  Encoded by libqrencode.
 struct PracticeCode
 {
     int size = 0;           // modules on a side
     std::vector<bool> dark; // size × size, row by row from the top
 
-    // Whether this build can make one.
-    static bool available();
     // The address that the code of a drill holds.
     static QString address(const QString &practiceUrl, const QString &code)
     {
         return practiceUrl + QStringLiteral("#code=") + code;
     }
-    // The QR code of `text`; none where this build makes none.
+    // The QR code of `text`; none when it does not fit in one.
     static std::optional<PracticeCode> of(const QString &text);
 };

@@ -7,11 +7,6 @@
 
 #include <memory>
 
-bool PracticeCode::available()
-{
-    return true;
-}
-
 std::optional<PracticeCode> PracticeCode::of(const QString &text)
 {
     // Level M: a sheet folded or smudged on a corner is still read.
