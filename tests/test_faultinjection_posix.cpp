@@ -533,7 +533,9 @@ TEST_F(PosixFaultTest, AStaleBackupIsReplacedOnlyWhileItIsTheProgramsOwn)
         alignas(inotify_event) char events[4096];
         while (true) {
             pollfd ready[] = {{watch, POLLIN, 0}, {done[0], POLLIN, 0}};
-            if (::poll(ready, 2, -1) < 0 || ready[1].revents)
+            // What was opened is read before the end of the save is heeded:
+            // on a busy machine both may be there when this thread runs.
+            if (::poll(ready, 2, -1) < 0 || !(ready[0].revents & POLLIN))
                 return;
             const ssize_t size = ::read(watch, events, sizeof events);
             for (ssize_t at = 0; at < size;) {

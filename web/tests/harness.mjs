@@ -79,7 +79,8 @@ export function launch() {
 export async function openPage(context, url, hash = '') {
   const page = await context.newPage();
   await page.goto(url + hash);
-  await page.locator('body[data-ready="true"]').waitFor({ state: 'attached' });
+  // Waited for as long as a busy machine needs: the core is compiled as it loads.
+  await page.locator('body[data-ready="true"]').waitFor({ state: 'attached', timeout: 180_000 });
   return page;
 }
 

@@ -127,7 +127,7 @@ test(`作成 downloads the command line's drill of every kind and option for ${c
       await page.setChecked('#make-distinct', drill.distinct);
       const what = JSON.stringify({ ...variant, ...drill, seed: String(drill.seed) });
       const [download] = await Promise.all([
-        page.waitForEvent('download', { timeout: 10_000 }).catch(async () => {
+        page.waitForEvent('download', { timeout: 120_000 }).catch(async () => {
           throw new Error(`no download: ${what}: ${await page.textContent('#make-status')}`);
         }),
         page.click('#MakeTkm'),

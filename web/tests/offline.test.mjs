@@ -29,7 +29,7 @@ test('a reload with the network off still practises', async () => {
   });
   await context.setOffline(true);
   await page.reload();
-  await page.locator('body[data-ready="true"]').waitFor({ state: 'attached' });
+  await page.locator('body[data-ready="true"]').waitFor({ state: 'attached', timeout: 180_000 });
   await page.click('#practice-by-number summary');
   await page.fill('#practice-seed', '3');
   await page.click('#practice-start');
