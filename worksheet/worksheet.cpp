@@ -11,12 +11,15 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <memory>
 #include <new>
 
@@ -160,8 +163,26 @@ FaceMetrics measureFace()
 {
     FaceMetrics face;
     const QFontMetricsF metrics(measuringFont());
+    // Each advance from one layout of them all, where a font metrics' looks
+    // the face up again for every character; the same advances, as the face
+    // is neither kerned nor shaped.
+    QString all;
     for (char16_t c = 32; c < 127; ++c)
-        face.ascii[c] = metrics.horizontalAdvance(QChar(c)) / measureSize;
+        all += QChar(c);
+    all += u'0'; // after the last, to end its advance
+    QTextLayout layout(all, measuringFont());
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e9);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() == 1 && runs[0].positions().size() == all.size()) {
+        const QList<QPointF> at = runs[0].positions();
+        for (qsizetype i = 0; i + 1 < all.size(); ++i)
+            face.ascii[all[i].unicode()] = (at[i + 1].x() - at[i].x()) / measureSize;
+    } else {
+        for (char16_t c = 32; c < 127; ++c)
+            face.ascii[c] = metrics.horizontalAdvance(QChar(c)) / measureSize;
+    }
     face.capHeight = metrics.capHeight() / measureSize;
     return face;
 }
@@ -279,7 +300,8 @@ public:
                  const QPaintDevice &device)
         : m(measured), m_options(options), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
           m_yUnit(device.logicalDpiY() / 72.0),
-          m_size(device.width() / m_xUnit, device.height() / m_yUnit)
+          m_size(device.width() / m_xUnit, device.height() / m_yUnit), m_device(device),
+          m_pdf(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
     {
     }
 
@@ -548,7 +570,79 @@ private:
             m_color = color;
             m_textPen = true;
         }
-        m_painter.drawText(QPointF(x * m_xUnit, baseline * m_yUnit), text);
+        const QPointF at(x * m_xUnit, baseline * m_yUnit);
+        if (!drawAscii(at, points, text))
+            m_painter.drawText(at, text);
+    }
+
+    // The glyphs and advances of the printable ASCII characters at one size,
+    // as the device's text layout gives them: the numbers, questions and
+    // answers are drawn from these, without laying out each text again.
+    struct AsciiGlyphs
+    {
+        QRawFont font;
+        std::array<quint32, 128> glyph{};
+        std::array<int, 128> advance{}; // in 64ths of a device pixel
+    };
+
+    const std::optional<AsciiGlyphs> &asciiGlyphs(double points)
+    {
+        auto found = m_ascii.find(points);
+        if (found != m_ascii.end())
+            return found->second;
+        QString all;
+        for (char16_t c = 32; c < 127; ++c)
+            all += QChar(c);
+        all += u'0'; // after the last, to end its advance
+        QTextLayout layout(all, font(points), &m_device);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e6);
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        std::optional<AsciiGlyphs> glyphs;
+        if (runs.size() == 1 && runs[0].glyphIndexes().size() == all.size()) {
+            const QList<quint32> indexes = runs[0].glyphIndexes();
+            const QList<QPointF> positions = runs[0].positions();
+            glyphs.emplace();
+            glyphs->font = runs[0].rawFont();
+            for (qsizetype i = 0; i + 1 < all.size(); ++i) {
+                glyphs->glyph[all[i].unicode()] = indexes[i];
+                glyphs->advance[all[i].unicode()] =
+                    int(std::lround((positions[i + 1].x() - positions[i].x()) * 64));
+            }
+        }
+        return m_ascii.emplace(points, std::move(glyphs)).first->second;
+    }
+
+    // Draws an ASCII text into a PDF as the painter's drawText() would,
+    // glyph for glyph at the same fixed-point places (a 64th of a pixel,
+    // truncated), so that the file's bytes are the same; false for any other
+    // text or device (a screen's engine places a glyph run its own way).
+    bool drawAscii(QPointF at, double points, const QString &text)
+    {
+        if (!m_pdf || text.isEmpty())
+            return false;
+        const std::optional<AsciiGlyphs> &ascii = asciiGlyphs(points);
+        if (!ascii)
+            return false;
+        m_glyphs.resize(text.size());
+        m_positions.resize(text.size());
+        int x = int(at.x() * 64);
+        const double y = int(at.y() * 64) / 64.0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < 32 || c >= 127)
+                return false;
+            m_glyphs[i] = ascii->glyph[c];
+            m_positions[i] = QPointF(x / 64.0, y);
+            x += ascii->advance[c];
+        }
+        QGlyphRun run;
+        run.setRawFont(ascii->font);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        return true;
     }
 
     void setPen(const QPen &pen)
@@ -576,7 +670,12 @@ private:
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
     const QSizeF m_size; // of the paint rectangle, in points
+    const QPaintDevice &m_device;
+    const bool m_pdf; // whether ASCII texts are drawn as glyph runs
     std::map<double, QFont> m_fonts;
+    std::map<double, std::optional<AsciiGlyphs>> m_ascii;
+    QList<quint32> m_glyphs;    // of the text being drawn
+    QList<QPointF> m_positions; // of its glyphs
     std::map<int, QString> m_described;
     std::map<DrillKind, QString> m_hints;
     std::map<QString, double> m_widths; // of the head's texts, at 1 point
