@@ -571,8 +571,35 @@ private:
             m_textPen = true;
         }
         const QPointF at(x * m_xUnit, baseline * m_yUnit);
-        if (!drawAscii(at, points, text))
+        if (!drawAscii(at, points, text) && !drawLaidOut(at, points, text))
             m_painter.drawText(at, text);
+    }
+
+    // Draws any other text into a PDF from its layout, made once for each
+    // text and size (the head's and foot's come again on every page), at
+    // the places drawText() would give its glyphs.
+    bool drawLaidOut(QPointF at, double points, const QString &text)
+    {
+        if (!m_pdf || text.isEmpty())
+            return false;
+        auto found = m_laidOut.find({points, text});
+        if (found == m_laidOut.end()) {
+            QTextLayout layout(text, font(points), &m_device);
+            layout.beginLayout();
+            layout.createLine().setLineWidth(1e6);
+            layout.endLayout();
+            found = m_laidOut.emplace(std::pair{points, text}, layout.glyphRuns()).first;
+        }
+        const int x = int(at.x() * 64);
+        const double y = int(at.y() * 64) / 64.0;
+        for (QGlyphRun run : found->second) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF &position : positions)
+                position = QPointF((x + std::lround(position.x() * 64)) / 64.0, y);
+            run.setPositions(positions);
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        return !found->second.isEmpty();
     }
 
     // The glyphs and advances of the printable ASCII characters at one size,
@@ -674,6 +701,7 @@ private:
     const bool m_pdf; // whether ASCII texts are drawn as glyph runs
     std::map<double, QFont> m_fonts;
     std::map<double, std::optional<AsciiGlyphs>> m_ascii;
+    std::map<std::pair<double, QString>, QList<QGlyphRun>> m_laidOut;
     QList<quint32> m_glyphs;    // of the text being drawn
     QList<QPointF> m_positions; // of its glyphs
     std::map<int, QString> m_described;
