@@ -313,6 +313,7 @@ public:
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_options);
         const bool key = page.kind != PageKind::Sheet;
         paintHead(geometry, page, m.drills[page.drill], key);
+        m_inProblems = true;
         switch (page.kind) {
         case PageKind::Sheet:
         case PageKind::Key:
@@ -322,6 +323,7 @@ public:
             paintCompactKey(geometry, page.page, drill);
             break;
         }
+        m_inProblems = false;
         paintFoot(geometry, page);
         if (page.kind == PageKind::Sheet)
             paintPracticeCode(geometry, page);
@@ -575,12 +577,13 @@ private:
             m_painter.drawText(at, text);
     }
 
-    // Draws any other text into a PDF from its layout, made once for each
-    // text and size (the head's and foot's come again on every page), at
-    // the places drawText() would give its glyphs.
+    // Draws any other text of the head or foot into a PDF from its layout,
+    // made once for each text and size (they come again on every page), at
+    // the places drawText() would give its glyphs.  Not the problems' own,
+    // which are drawn once each.
     bool drawLaidOut(QPointF at, double points, const QString &text)
     {
-        if (!m_pdf || text.isEmpty())
+        if (!m_pdf || m_inProblems || text.isEmpty())
             return false;
         auto found = m_laidOut.find({points, text});
         if (found == m_laidOut.end()) {
@@ -710,6 +713,7 @@ private:
     double m_points = 0;                // of the painter's font
     QColor m_color;                     // of its pen, while it draws text
     bool m_textPen = false;
+    bool m_inProblems = false; // while the problems and answers are drawn
 };
 
 } // namespace
