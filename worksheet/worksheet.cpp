@@ -8,6 +8,7 @@
 #include "practicecode.h"
 #include "sheetgeometry.h"
 #include "sheethint.h"
+#include "sheettextpainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,7 +16,6 @@
 #include <QIODevice>
 #include <QPageSize>
 #include <QPagedPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -300,8 +300,7 @@ public:
                  const QPaintDevice &device)
         : m(measured), m_options(options), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
           m_yUnit(device.logicalDpiY() / 72.0),
-          m_size(device.width() / m_xUnit, device.height() / m_yUnit), m_device(device),
-          m_pdf(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
+          m_size(device.width() / m_xUnit, device.height() / m_yUnit), m_texts(painter, device)
     {
     }
 
@@ -313,7 +312,6 @@ public:
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_options);
         const bool key = page.kind != PageKind::Sheet;
         paintHead(geometry, page, m.drills[page.drill], key);
-        m_inProblems = true;
         switch (page.kind) {
         case PageKind::Sheet:
         case PageKind::Key:
@@ -323,7 +321,6 @@ public:
             paintCompactKey(geometry, page.page, drill);
             break;
         }
-        m_inProblems = false;
         paintFoot(geometry, page);
         if (page.kind == PageKind::Sheet)
             paintPracticeCode(geometry, page);
@@ -399,19 +396,23 @@ private:
             places << geometry.place(i);
 
         // One font and one colour after another, rather than changing them
-        // for every problem.
+        // for every problem: the numbers, then the questions, each a run.
         const double numberPoints = geometry.numberPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString label = problemNumber(first + i);
             text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
                  places[i].baseline, numberPoints, label);
         }
+        m_texts.endRun();
         const double questionPoints = geometry.questionPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString question = drill.content.problems[first + i].question.trimmed();
             text(ink, places[i].questionRight - m.face.width(question) * questionPoints,
                  places[i].baseline, questionPoints, question);
         }
+        m_texts.endRun();
         QList<QRectF> boxes;
         boxes.reserve(count);
         for (const SheetGeometry::Place &place : places)
@@ -422,12 +423,14 @@ private:
         if (!key)
             return;
         const double answerPoints = geometry.answerPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString answer = answerText(drill.content.problems[first + i].answer);
             const QRectF &box = places[i].box;
             text(answerInk, box.center().x() - m.face.width(answer) * answerPoints / 2,
                  box.center().y() + m.face.capHeight * answerPoints / 2, answerPoints, answer);
         }
+        m_texts.endRun();
     }
 
     void paintCompactKey(const SheetGeometry &geometry, int page, const SheetDrill &drill)
@@ -444,16 +447,20 @@ private:
         places.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             places << geometry.compactPlace(i);
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString label = problemNumber(first + i);
             text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
                  places[i].baseline, numberPoints, label);
         }
+        m_texts.endRun();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString answer = answerText(drill.content.problems[first + i].answer);
             text(answerInk, places[i].answerRight - m.face.width(answer) * answerPoints,
                  places[i].baseline, answerPoints, answer);
         }
+        m_texts.endRun();
     }
 
     void paintFoot(const SheetGeometry &geometry, const PlannedPage &page)
@@ -564,119 +571,22 @@ private:
     void text(const QColor &color, double x, double baseline, double points, const QString &text)
     {
         if (points != m_points) {
+            m_texts.flush();
             m_painter.setFont(font(points));
             m_points = points;
         }
         if (color != m_color || !m_textPen) {
+            m_texts.flush();
             m_painter.setPen(color);
             m_color = color;
             m_textPen = true;
         }
-        const QPointF at(x * m_xUnit, baseline * m_yUnit);
-        if (!drawAscii(at, points, text) && !drawLaidOut(at, points, text))
-            m_painter.drawText(at, text);
-    }
-
-    // Draws any other text of the head or foot into a PDF from its layout,
-    // made once for each text and size (they come again on every page), at
-    // the places drawText() would give its glyphs.  Not the problems' own,
-    // which are drawn once each.
-    bool drawLaidOut(QPointF at, double points, const QString &text)
-    {
-        if (!m_pdf || m_inProblems || text.isEmpty())
-            return false;
-        auto found = m_laidOut.find({points, text});
-        if (found == m_laidOut.end()) {
-            QTextLayout layout(text, font(points), &m_device);
-            layout.beginLayout();
-            layout.createLine().setLineWidth(1e6);
-            layout.endLayout();
-            found = m_laidOut.emplace(std::pair{points, text}, layout.glyphRuns()).first;
-        }
-        const int x = int(at.x() * 64);
-        const double y = int(at.y() * 64) / 64.0;
-        for (QGlyphRun run : found->second) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF &position : positions)
-                position = QPointF((x + std::lround(position.x() * 64)) / 64.0, y);
-            run.setPositions(positions);
-            m_painter.drawGlyphRun(QPointF(0, 0), run);
-        }
-        return !found->second.isEmpty();
-    }
-
-    // The glyphs and advances of the printable ASCII characters at one size,
-    // as the device's text layout gives them: the numbers, questions and
-    // answers are drawn from these, without laying out each text again.
-    struct AsciiGlyphs
-    {
-        QRawFont font;
-        std::array<quint32, 128> glyph{};
-        std::array<int, 128> advance{}; // in 64ths of a device pixel
-    };
-
-    const std::optional<AsciiGlyphs> &asciiGlyphs(double points)
-    {
-        auto found = m_ascii.find(points);
-        if (found != m_ascii.end())
-            return found->second;
-        QString all;
-        for (char16_t c = 32; c < 127; ++c)
-            all += QChar(c);
-        all += u'0'; // after the last, to end its advance
-        QTextLayout layout(all, font(points), &m_device);
-        layout.beginLayout();
-        layout.createLine().setLineWidth(1e6);
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        std::optional<AsciiGlyphs> glyphs;
-        if (runs.size() == 1 && runs[0].glyphIndexes().size() == all.size()) {
-            const QList<quint32> indexes = runs[0].glyphIndexes();
-            const QList<QPointF> positions = runs[0].positions();
-            glyphs.emplace();
-            glyphs->font = runs[0].rawFont();
-            for (qsizetype i = 0; i + 1 < all.size(); ++i) {
-                glyphs->glyph[all[i].unicode()] = indexes[i];
-                glyphs->advance[all[i].unicode()] =
-                    int(std::lround((positions[i + 1].x() - positions[i].x()) * 64));
-            }
-        }
-        return m_ascii.emplace(points, std::move(glyphs)).first->second;
-    }
-
-    // Draws an ASCII text into a PDF as the painter's drawText() would,
-    // glyph for glyph at the same fixed-point places (a 64th of a pixel,
-    // truncated), so that the file's bytes are the same; false for any other
-    // text or device (a screen's engine places a glyph run its own way).
-    bool drawAscii(QPointF at, double points, const QString &text)
-    {
-        if (!m_pdf || text.isEmpty())
-            return false;
-        const std::optional<AsciiGlyphs> &ascii = asciiGlyphs(points);
-        if (!ascii)
-            return false;
-        m_glyphs.resize(text.size());
-        m_positions.resize(text.size());
-        int x = int(at.x() * 64);
-        const double y = int(at.y() * 64) / 64.0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < 32 || c >= 127)
-                return false;
-            m_glyphs[i] = ascii->glyph[c];
-            m_positions[i] = QPointF(x / 64.0, y);
-            x += ascii->advance[c];
-        }
-        QGlyphRun run;
-        run.setRawFont(ascii->font);
-        run.setGlyphIndexes(m_glyphs);
-        run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-        return true;
+        m_texts.draw(QPointF(x * m_xUnit, baseline * m_yUnit), points, text);
     }
 
     void setPen(const QPen &pen)
     {
+        m_texts.flush();
         m_painter.setPen(pen);
         m_textPen = false;
     }
@@ -700,20 +610,14 @@ private:
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
     const QSizeF m_size; // of the paint rectangle, in points
-    const QPaintDevice &m_device;
-    const bool m_pdf; // whether ASCII texts are drawn as glyph runs
+    SheetTextPainter m_texts;
     std::map<double, QFont> m_fonts;
-    std::map<double, std::optional<AsciiGlyphs>> m_ascii;
-    std::map<std::pair<double, QString>, QList<QGlyphRun>> m_laidOut;
-    QList<quint32> m_glyphs;    // of the text being drawn
-    QList<QPointF> m_positions; // of its glyphs
     std::map<int, QString> m_described;
     std::map<DrillKind, QString> m_hints;
     std::map<QString, double> m_widths; // of the head's texts, at 1 point
     double m_points = 0;                // of the painter's font
     QColor m_color;                     // of its pen, while it draws text
     bool m_textPen = false;
-    bool m_inProblems = false; // while the problems and answers are drawn
 };
 
 } // namespace
