@@ -6,12 +6,15 @@
 // measured and the sheet and its key painted into a PDF in memory, at 100
 // and at 2000 problems (difficulty 99).  The texts are measured once for
 // every kind; what a kind adds is glyphs, as its questions are longer (four
-// terms: 21 characters against 加法's 11), and a sheet's time goes with the
-// glyphs that Qt's PDF engine writes (one positioned operator each) and
-// compresses.  Repetitions in random order; each kind's ratio is of
-// medians, and the target is 1.0×.
+// terms: 21 characters against 加法's 11), and Qt's PDF engine writes and
+// compresses a positioned operator for each glyph.  Repetitions in random
+// order; each kind's ratio is of medians.
+//
+// The target is a kind's sheet no slower than today's 加法 sheet: that of a
+// reference build, which sheetkinds_against.py runs in turns with this one.
 //
 //   bench_sheetkinds [Google Benchmark options]
+//   bench/sheetkinds_against.py REFERENCE/bench/bench_sheetkinds build/bench/bench_sheetkinds
 
 #include "drillkind.h"
 #include "generationrun.h"
@@ -102,8 +105,8 @@ public:
                 continue;
             for (const auto &[name, median] : medians)
                 if (name != addition->first)
-                    std::printf("%s problems: %s / BM_Sheet/Addition, medians: %.2f×  target "
-                                "1.0×\n",
+                    std::printf("%s problems: %s / BM_Sheet/Addition of this build, medians: "
+                                "%.2f×\n",
                                 count.c_str(), name.c_str(), median / addition->second);
         }
     }

@@ -905,13 +905,20 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data()
     using KeyForm = SheetOptions::KeyForm;
     QTest::addColumn<SheetOptions>("options");
     QTest::addColumn<DrillOptions>("kind");
-    QTest::newRow("both, A4, 50 a page") << options(Parts::Both) << DrillOptions{};
+    // How far over the PDF the estimate may be: it knows no kind, so it is
+    // the size of the longest questions and answers, of which a compact key
+    // of 加法 has about half.
+    QTest::addColumn<double>("over");
+    QTest::newRow("both, A4, 50 a page") << options(Parts::Both) << DrillOptions{} << 1.6;
     QTest::newRow("both, A3, 10 a page, double-sided")
-        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true) << DrillOptions{};
+        << options(Parts::Both, Paper::A3, 10, KeyForm::LikeTheSheet, true) << DrillOptions{}
+        << 1.6;
     QTest::newRow("problems, B5, 25 a page")
-        << options(Parts::Problems, Paper::B5, 25) << DrillOptions{};
-    QTest::newRow("compact key, Letter")
-        << options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact) << DrillOptions{};
+        << options(Parts::Problems, Paper::B5, 25) << DrillOptions{} << 1.6;
+    const SheetOptions compact = options(Parts::Answers, Paper::Letter, 50, KeyForm::Compact);
+    QTest::newRow("compact key, Letter") << compact << DrillOptions{} << 2.0;
+    QTest::newRow("compact key, Letter, 乗法 of 3 factors")
+        << compact << DrillOptions{.kind = DrillKind::Multiplication, .terms = 3} << 1.6;
     // The longest questions and answers of the kinds, with everything the
     // head can hold.
     SheetOptions most = options(Parts::Both, Paper::B4);
@@ -919,15 +926,16 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt_data()
     most.hint = true;
     most.signedAnswers = true;
     QTest::newRow("both, B4, 加減 of 4 terms, title, hint, signs")
-        << most << DrillOptions{.kind = DrillKind::AddSubBracketed, .terms = 4};
+        << most << DrillOptions{.kind = DrillKind::AddSubBracketed, .terms = 4} << 1.6;
     QTest::newRow("both, B4, 乗法 of 3 factors, title, hint, signs")
-        << most << DrillOptions{.kind = DrillKind::Multiplication, .terms = 3};
+        << most << DrillOptions{.kind = DrillKind::Multiplication, .terms = 3} << 1.6;
 }
 
 void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
 {
     QFETCH(SheetOptions, options);
     QFETCH(DrillOptions, kind);
+    QFETCH(double, over);
     // The widest terms, in two drills: the estimate holds for each part.
     const QList<SheetDrill> drills = {{.content = madeDrill(2, 1500, 32767, kind)},
                                       {.content = madeDrill(3, 1500, 32767, kind)}};
@@ -936,7 +944,7 @@ void TestWorksheet::theSizeIsKnownBeforeAndNoPdfGrowsPastIt()
     CountingSink whole;
     QCOMPARE(worksheet.writePdf(whole), PdfOutcome::Written);
     const qint64 estimate = PdfSize::estimate({1500, 1500}, options);
-    QVERIFY2(estimate >= whole.taken && estimate < whole.taken * 16 / 10,
+    QVERIFY2(estimate >= whole.taken && estimate < whole.taken * over,
              qPrintable(u"%1 bytes, estimated %2"_s.arg(whole.taken).arg(estimate)));
 
     // A PDF that would pass the largest size stops there, and says so.

@@ -14,8 +14,9 @@ namespace {
 
 // clang-format off
 // Bytes, measured on PDFs of drills of the widest problems (terms of five
-// digits, random) on every paper and count a page, and rounded up; the
-// tests hold each sheet's PDF under its estimate and near it.
+// digits, random) on every paper and count a page, and rounded up: the
+// longest questions and answers of any kind, as the estimate knows none.
+// The tests hold each sheet's PDF under its estimate and near it.
 constexpr qint64 fixedBytes       = 30'000; // the embedded face, the catalogue, the head of the file
 constexpr qint64 pageBytes        = 1'900;   // a page's head and foot, its objects, its line in the tree
 constexpr qint64 blankPageBytes   = 300;

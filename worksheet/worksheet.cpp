@@ -8,15 +8,18 @@
 #include "practicecode.h"
 #include "sheetgeometry.h"
 #include "sheethint.h"
+#include "sheettextpainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <memory>
 #include <new>
 
@@ -160,8 +163,26 @@ FaceMetrics measureFace()
 {
     FaceMetrics face;
     const QFontMetricsF metrics(measuringFont());
+    // Each advance from one layout of them all, where a font metrics' looks
+    // the face up again for every character; the same advances, as the face
+    // is neither kerned nor shaped.
+    QString all;
     for (char16_t c = 32; c < 127; ++c)
-        face.ascii[c] = metrics.horizontalAdvance(QChar(c)) / measureSize;
+        all += QChar(c);
+    all += u'0'; // after the last, to end its advance
+    QTextLayout layout(all, measuringFont());
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e9);
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() == 1 && runs[0].positions().size() == all.size()) {
+        const QList<QPointF> at = runs[0].positions();
+        for (qsizetype i = 0; i + 1 < all.size(); ++i)
+            face.ascii[all[i].unicode()] = (at[i + 1].x() - at[i].x()) / measureSize;
+    } else {
+        for (char16_t c = 32; c < 127; ++c)
+            face.ascii[c] = metrics.horizontalAdvance(QChar(c)) / measureSize;
+    }
     face.capHeight = metrics.capHeight() / measureSize;
     return face;
 }
@@ -279,7 +300,7 @@ public:
                  const QPaintDevice &device)
         : m(measured), m_options(options), m_painter(painter), m_xUnit(device.logicalDpiX() / 72.0),
           m_yUnit(device.logicalDpiY() / 72.0),
-          m_size(device.width() / m_xUnit, device.height() / m_yUnit)
+          m_size(device.width() / m_xUnit, device.height() / m_yUnit), m_texts(painter, device)
     {
     }
 
@@ -375,19 +396,23 @@ private:
             places << geometry.place(i);
 
         // One font and one colour after another, rather than changing them
-        // for every problem.
+        // for every problem: the numbers, then the questions, each a run.
         const double numberPoints = geometry.numberPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString label = problemNumber(first + i);
             text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
                  places[i].baseline, numberPoints, label);
         }
+        m_texts.endRun();
         const double questionPoints = geometry.questionPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString question = drill.content.problems[first + i].question.trimmed();
             text(ink, places[i].questionRight - m.face.width(question) * questionPoints,
                  places[i].baseline, questionPoints, question);
         }
+        m_texts.endRun();
         QList<QRectF> boxes;
         boxes.reserve(count);
         for (const SheetGeometry::Place &place : places)
@@ -398,12 +423,14 @@ private:
         if (!key)
             return;
         const double answerPoints = geometry.answerPoints();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString answer = answerText(drill.content.problems[first + i].answer);
             const QRectF &box = places[i].box;
             text(answerInk, box.center().x() - m.face.width(answer) * answerPoints / 2,
                  box.center().y() + m.face.capHeight * answerPoints / 2, answerPoints, answer);
         }
+        m_texts.endRun();
     }
 
     void paintCompactKey(const SheetGeometry &geometry, int page, const SheetDrill &drill)
@@ -420,16 +447,20 @@ private:
         places.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             places << geometry.compactPlace(i);
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString label = problemNumber(first + i);
             text(quiet, places[i].numberRight - m.face.width(label) * numberPoints,
                  places[i].baseline, numberPoints, label);
         }
+        m_texts.endRun();
+        m_texts.beginRun();
         for (qsizetype i = 0; i < count; ++i) {
             const QString answer = answerText(drill.content.problems[first + i].answer);
             text(answerInk, places[i].answerRight - m.face.width(answer) * answerPoints,
                  places[i].baseline, answerPoints, answer);
         }
+        m_texts.endRun();
     }
 
     void paintFoot(const SheetGeometry &geometry, const PlannedPage &page)
@@ -540,19 +571,22 @@ private:
     void text(const QColor &color, double x, double baseline, double points, const QString &text)
     {
         if (points != m_points) {
+            m_texts.flush();
             m_painter.setFont(font(points));
             m_points = points;
         }
         if (color != m_color || !m_textPen) {
+            m_texts.flush();
             m_painter.setPen(color);
             m_color = color;
             m_textPen = true;
         }
-        m_painter.drawText(QPointF(x * m_xUnit, baseline * m_yUnit), text);
+        m_texts.draw(QPointF(x * m_xUnit, baseline * m_yUnit), points, text);
     }
 
     void setPen(const QPen &pen)
     {
+        m_texts.flush();
         m_painter.setPen(pen);
         m_textPen = false;
     }
@@ -576,6 +610,7 @@ private:
     const double m_xUnit; // device pixels per point
     const double m_yUnit;
     const QSizeF m_size; // of the paint rectangle, in points
+    SheetTextPainter m_texts;
     std::map<double, QFont> m_fonts;
     std::map<int, QString> m_described;
     std::map<DrillKind, QString> m_hints;

@@ -136,7 +136,7 @@ export async function sheetPdf(drills, { key = false, compact = false, paper = '
   };
   const sheet = paperOf(paper);
   perPage = Math.min(Math.max(perPage, 10), 50);
-  const encoded = new Map();
+  const encoded = new FaceEncoding(pdfLib, font);
   const form = key ? (compact ? 'compact' : 'key') : 'sheet';
   for (const drill of drills) {
     // Printed double-sided, as the desktop's are: each drill's sheet (or
@@ -266,12 +266,50 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
   }
 }
 
+// Each text's glyphs as the hex string a PDF shows, encoded once for the
+// document (its glyphs go into the subset then).  A text of the problems'
+// characters (ASCII, × and ÷), which the face neither substitutes nor
+// shapes, is its characters' glyphs one after another, each encoded once:
+// encoding a whole text lays it out again, and a sheet has thousands of
+// distinct questions.
+const problemCharacters = /^[\x20-\x7e×÷]*$/;
+
+class FaceEncoding {
+  constructor(pdfLib, font) {
+    this.lib = pdfLib;
+    this.font = font;
+    this.texts = new Map();
+    this.glyphs = new Map(); // a character's glyph, as hex digits
+  }
+
+  hexOf(string) {
+    let hex = this.texts.get(string);
+    if (hex) return hex;
+    if (problemCharacters.test(string)) {
+      let digits = '';
+      for (const character of string) {
+        let glyph = this.glyphs.get(character);
+        if (glyph === undefined) {
+          glyph = this.font.encodeText(character).asString();
+          this.glyphs.set(character, glyph);
+        }
+        digits += glyph;
+      }
+      hex = this.lib.PDFHexString.of(digits);
+    } else {
+      hex = this.font.encodeText(string);
+    }
+    this.texts.set(string, hex);
+    return hex;
+  }
+}
+
 // A page's drawing as PDF operators, handed to pdf-lib once: its drawText
 // lays out and encodes every text anew and wraps each in a saved graphics
 // state, which costs a sheet of thousands of texts more than the rest of
-// the PDF.  A text is encoded once (its glyphs go into the subset then),
-// and set as the desktop's PDF sets it: each in a text object of its own,
-// its size in whole dots of 1200 an inch.
+// the PDF.  A text is encoded once (FaceEncoding), its size in whole dots of 1200 an inch, as the desktop's PDF sets it; the
+// texts that follow one another (a page's numbers, its questions) share one
+// text object, as the desktop's runs of glyphs do.
 class PageOperators {
   constructor(pdfLib, page, font, encoded) {
     this.lib = pdfLib;
@@ -282,6 +320,8 @@ class PageOperators {
     this.encoded = encoded;
     this.operators = [];
     this.fill = null;
+    this.inText = false; // within a text object
+    this.size = null; // of its font
   }
 
   fillWith(color) {
@@ -292,21 +332,34 @@ class PageOperators {
   }
 
   text(color, x, y, size, string) {
-    let hex = this.encoded.get(string);
-    if (!hex) {
-      hex = this.font.encodeText(string);
-      this.encoded.set(string, hex);
-    }
+    const hex = this.encoded.hexOf(string);
     this.fillWith(color);
-    const { beginText, setFontAndSize, setTextMatrix, showText, endText } = this.lib;
-    this.operators.push(beginText(), setFontAndSize(this.fontName, Math.round(size / dot) * dot),
-      setTextMatrix(1, 0, 0, 1, x, y), showText(hex), endText());
+    const { beginText, setFontAndSize, setTextMatrix, showText } = this.lib;
+    if (!this.inText) {
+      this.operators.push(beginText());
+      this.inText = true;
+      this.size = null;
+    }
+    const dots = Math.round(size / dot) * dot;
+    if (dots !== this.size) {
+      this.operators.push(setFontAndSize(this.fontName, dots));
+      this.size = dots;
+    }
+    this.operators.push(setTextMatrix(1, 0, 0, 1, x, y), showText(hex));
+  }
+
+  // Ends the text object before anything but text is drawn.
+  endText() {
+    if (!this.inText) return;
+    this.operators.push(this.lib.endText());
+    this.inText = false;
   }
 
   // Boxes [x, y, width, height] from their lower left corners, stroked
   // `weight` wide in `border` (none for 0), filled with `fill` when given.
   rectangles(boxes, weight, border, fill) {
     const { rectangle, setLineWidth, setStrokingColor, stroke, fill: fillPath, fillAndStroke } = this.lib;
+    this.endText();
     if (fill) this.fillWith(fill);
     if (weight > 0) this.operators.push(setLineWidth(weight), setStrokingColor(border));
     for (const [x, y, width, height] of boxes) this.operators.push(rectangle(x, y, width, height));
@@ -315,10 +368,12 @@ class PageOperators {
 
   line(x1, y1, x2, y2, weight, color) {
     const { moveTo, lineTo, setLineWidth, setStrokingColor, stroke } = this.lib;
+    this.endText();
     this.operators.push(setLineWidth(weight), setStrokingColor(color), moveTo(x1, y1), lineTo(x2, y2), stroke());
   }
 
   finish() {
+    this.endText();
     this.page.pushOperators(...this.operators);
   }
 }
