@@ -23,7 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString tooLittleMemory = u"メモリが足りないため、PDF を作成できません。"_s;
-const QString tooLittlePdfMemory = u"メモリが足りないため、PDF を描けませんでした。"_s;
 
 } // namespace
 
@@ -123,7 +122,8 @@ Report WorksheetCommand::save(const SheetDrills &drills, const CommandLine &comm
             // The file's own reason when the disk refused it; else the PDF's.
             QStringList lines =
                 file.failure() ? SaveMessages::failed(what, *file.failure())
-                : outOfMemory  ? QStringList{SaveMessages::notCreated(what), tooLittlePdfMemory}
+                : outOfMemory
+                    ? QStringList{SaveMessages::notCreated(what), PdfSize::tooLittleMemory()}
                 : outcome == PdfOutcome::TooLarge
                     ? QStringList{SaveMessages::notCreated(what), PdfSize::tooLarge()}
                     : QStringList{SaveMessages::notCreated(what), u"PDF を描けませんでした。"_s};

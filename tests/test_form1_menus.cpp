@@ -37,6 +37,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,6 +73,9 @@ public:
         QList<QPageLayout> printerLayouts;
         int stopAt = -1; // the progress's stop is pressed before this page
         QList<int> progress;
+        // The memory runs out at this page, or while the drills are measured.
+        int outOfMemoryAt = -1;
+        bool outOfMemoryMeasuring = false;
 
         // What the class set's and the code's dialogs are given (none: they
         // are cancelled); the reasons that they showed for a refused text,
@@ -139,7 +144,7 @@ public:
     {
         // The pages painted; not the drills measured before the choice.
         if (label == u"印刷の準備をしています…")
-            return std::make_unique<Measuring>();
+            return std::make_unique<Measuring>(m_script);
         return std::make_unique<ScriptedProgress>(m_script);
     }
     std::unique_ptr<Progress> showSetProgress(QWidget *, const QString &label) override
@@ -173,7 +178,16 @@ private:
     class Measuring : public Progress
     {
     public:
-        bool advance(int, int) override { return true; }
+        explicit Measuring(Script &script) : m_script(script) {}
+        bool advance(int, int) override
+        {
+            if (m_script.outOfMemoryMeasuring)
+                throw std::bad_alloc();
+            return true;
+        }
+
+    private:
+        Script &m_script;
     };
     class ScriptedProgress : public Progress
     {
@@ -182,6 +196,8 @@ private:
         bool advance(int done, int) override
         {
             m_script.progress << done;
+            if (done == m_script.outOfMemoryAt)
+                throw std::bad_alloc();
             return m_script.stopAt < 0 || done < m_script.stopAt;
         }
 
@@ -263,6 +279,7 @@ private slots:
     void aPdfThatWouldNotFitOnItsDiskIsRefusedBeforeItIsWritten();
     void printingWithNoPrinterSaysSo();
     void aLongJobCanBeStopped();
+    void aJobThatRunsOutOfMemorySaysSo();
     void aNameTheFaceCannotDrawIsSaid();
     void openReadsADrillToPrintAndRefusesABadOne();
     void helpAndVersion();
@@ -933,6 +950,40 @@ void TestForm1Menus::aLongJobCanBeStopped()
     m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
     action("actionPrint")->trigger();
     QCOMPARE(m_form->statusTexts(), QStringList{u"印刷をやめました。"_s});
+}
+
+// The memory running out while the drills are measured, a PDF is painted
+// or a print is, is said, and leaves no file and the old one as it was.
+void TestForm1Menus::aJobThatRunsOutOfMemorySaysSo()
+{
+    run(u"drill1"_s, u"500"_s, u"9"_s);
+    QVERIFY(TempWorkDir::write(u"sheet.pdf"_s, "last week's sheet"));
+    m_script.choice = PrintChoice{PrintChoice::Action::SavePdf, SheetOptions{}};
+    m_script.pdfFile = QDir(u"sheet.pdf"_s).absolutePath();
+    m_script.outOfMemoryAt = 2;
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"sheet.pdf (問題と解答の PDF)を作成できませんでした。"_s,
+                          u"メモリが足りないため、PDF を描けませんでした。"_s}));
+    QCOMPARE(TempWorkDir::entries(), QStringList({u"drill1.tkm"_s, u"sheet.pdf"_s}));
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "last week's sheet");
+
+    m_script.choice = PrintChoice{PrintChoice::Action::Print, SheetOptions{}};
+    action("actionPrint")->trigger();
+    const QStringList printing = m_form->statusTexts();
+    QCOMPARE(printing.size(), 2);
+    QVERIFY2(printing[0].endsWith(u"を印刷できませんでした。"_s), qPrintable(printing[0]));
+    QCOMPARE(printing[1], u"メモリが足りないため、ページを描けませんでした。"_s);
+
+    m_script.outOfMemoryAt = -1;
+    m_script.outOfMemoryMeasuring = true;
+    const int choices = int(m_script.printed.size());
+    action("actionPrint")->trigger();
+    QCOMPARE(m_form->statusTexts(),
+             QStringList({u"メモリが足りないため、印刷の準備ができませんでした。"_s,
+                          u"印刷も保存もしていません。"_s}));
+    QCOMPARE(m_script.printed.size(), choices); // no choice was offered
+    QCOMPARE(TempWorkDir::read(u"sheet.pdf"_s), "last week's sheet");
 }
 
 void TestForm1Menus::aNameTheFaceCannotDrawIsSaid()

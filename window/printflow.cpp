@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,12 +64,16 @@ PrintFlow::Outcome PrintFlow::run(QWidget *parent, const Printable &printable)
     if (printable.drills.count == 0)
         return {};
     std::optional<Worksheet> measured;
-    {
+    try {
         const std::unique_ptr<WindowDialogs::Progress> progress =
             m_dialogs.showProgress(parent, u"印刷の準備をしています…"_s);
         measured = Worksheet::measure(printable.drills, m_options, [&](int done, int pages) {
             return progress->advance(done, pages);
         });
+    } catch (const std::bad_alloc &) {
+        return {{u"メモリが足りないため、印刷の準備ができませんでした。"_s,
+                 u"印刷も保存もしていません。"_s},
+                true};
     }
     if (!measured)
         return {{u"印刷の準備をやめました。"_s}};
@@ -122,8 +128,14 @@ PrintFlow::Outcome PrintFlow::savePdf(QWidget *parent, const Worksheet &workshee
         return {SaveMessages::failed(what, *file.failure()), true};
     const std::unique_ptr<WindowDialogs::Progress> progress =
         m_dialogs.showProgress(parent, u"PDF を作成しています…"_s);
-    const PdfOutcome outcome = worksheet.writePdf(
-        file, [&](int done, int pages) { return progress->advance(done, pages); });
+    PdfOutcome outcome;
+    try {
+        outcome = worksheet.writePdf(
+            file, [&](int done, int pages) { return progress->advance(done, pages); });
+    } catch (const std::bad_alloc &) {
+        // The file is dropped with its object, the old one kept.
+        return {{SaveMessages::notCreated(what), PdfSize::tooLittleMemory()}, true};
+    }
     if (outcome == PdfOutcome::Stopped)
         return {{u"%1の作成をやめました。"_s.arg(what), SaveMessages::nothingCreated()}};
     if (outcome == PdfOutcome::Written)
@@ -170,15 +182,25 @@ PrintFlow::Outcome PrintFlow::print(QWidget *parent, const Worksheet &worksheet,
     const std::unique_ptr<WindowDialogs::Progress> progress =
         m_dialogs.showProgress(parent, u"印刷しています…"_s);
     bool stopped = false;
-    const bool painted = worksheet.paint(painter, printer, [&](int done, int total) {
-        stopped = !progress->advance(done, total);
-        return !stopped;
-    });
-    if (stopped) {
+    bool outOfMemory = false;
+    bool painted = false;
+    try {
+        painted = worksheet.paint(painter, printer, [&](int done, int total) {
+            stopped = !progress->advance(done, total);
+            return !stopped;
+        });
+    } catch (const std::bad_alloc &) {
+        outOfMemory = true;
+    }
+    if (stopped || outOfMemory) {
         // Nothing of it is printed: the job is withdrawn, not ended.
         if (auto *job = dynamic_cast<QPrinter *>(&printer))
             job->abort();
         painter.end();
+        if (outOfMemory)
+            return {{what + u"を印刷できませんでした。"_s,
+                     u"メモリが足りないため、ページを描けませんでした。"_s},
+                    true};
         return {{u"印刷をやめました。"_s}};
     }
     if (!painter.end() || !painted)

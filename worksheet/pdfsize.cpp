@@ -106,3 +106,8 @@ QString PdfSize::tooLarge()
 {
     return u"PDF が 2 GiB を超えます。1 つの PDF は 2 GiB までです。"_s;
 }
+
+QString PdfSize::tooLittleMemory()
+{
+    return u"メモリが足りないため、PDF を描けませんでした。"_s;
+}

@@ -33,4 +33,7 @@ public:
     // What a PDF too large was refused with, for one made already past the
     // estimate.
     static QString tooLarge();
+
+    // Why a PDF or a print stopped where the memory would not hold its pages.
+    static QString tooLittleMemory();
 };
