@@ -18,6 +18,7 @@
 
 #include "form1.h"
 #include "nativedialogs.h"
+#include "stillness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,29 +77,6 @@ private:
     int m_versions;
     QString m_pdf;
 };
-
-// The timer's lateness while `work` runs: how much longer than its 10 ms
-// it waited, at most, and how many times past 100 ms.
-std::pair<double, int> stillness(const std::function<void()> &work)
-{
-    constexpr int tick = 10;
-    QElapsedTimer sinceTick;
-    double latest = 0;
-    int late = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const double lateness = double(sinceTick.nsecsElapsed()) / 1e6 - tick;
-        latest = std::max(latest, lateness);
-        late += lateness > 100;
-        sinceTick.start();
-    });
-    timer.start(tick);
-    sinceTick.start();
-    work();
-    timer.stop();
-    return {latest, late};
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "nativedialogs.h"
 #include "printflow.h"
 #include "sheetprintdialog.h"
+#include "stillness.h"
 #include "worksheet.h"
 
 #include <QApplication>
@@ -122,28 +123,16 @@ int main(int argc, char **argv)
     AnsweringDialogs dialogs(folder.filePath(u"set.pdf"_s), option(argc, argv, "--per-page", 50));
     PrintFlow flow(dialogs);
 
-    // The timer's lateness: how much longer than its 10 ms it waited.
-    constexpr int tick = 10;
-    QElapsedTimer sinceTick;
-    double latest = 0;
-    int late = 0;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const double lateness = double(sinceTick.nsecsElapsed()) / 1e6 - tick;
-        latest = std::max(latest, lateness);
-        late += lateness > 100;
-        sinceTick.start();
-    });
     QElapsedTimer whole;
     QTimer::singleShot(0, [&] {
-        timer.start(tick);
-        sinceTick.start();
-        whole.start();
-        dialogs.sinceStart.start();
-        const PrintFlow::Outcome outcome = flow.run(nullptr, printable);
-        const double seconds = double(whole.nsecsElapsed()) / 1e9;
-        timer.stop();
+        PrintFlow::Outcome outcome;
+        double seconds = 0;
+        const auto [latest, late] = stillness([&] {
+            whole.start();
+            dialogs.sinceStart.start();
+            outcome = flow.run(nullptr, printable);
+            seconds = double(whole.nsecsElapsed()) / 1e9;
+        });
         std::printf("印刷 of a set of %d × %d, to a PDF of the sheets: %.1f s, %s\n", versions,
                     problems, seconds, qPrintable(outcome.lines.join(u' ')));
         std::printf("  the drills measured in %.1f ms; the longest change of 1 ページの問題数: "

@@ -18,6 +18,7 @@
 
 #include "drillkind.h"
 #include "generationrun.h"
+#include "medianratioreporter.h"
 #include "randomsource.h"
 #include "worksheet.h"
 
@@ -27,10 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -81,40 +79,6 @@ void BM_Sheet(benchmark::State &state, DrillOptions options)
     }
 }
 
-// Each kind's median beside 加法's of the same count.
-class KindsReporter : public benchmark::ConsoleReporter
-{
-public:
-    KindsReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.args][run.run_name.function_name] =
-                    run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (auto &[count, medians] : m_medians) {
-            const auto addition = medians.find("BM_Sheet/Addition");
-            if (addition == medians.end())
-                continue;
-            for (const auto &[name, median] : medians)
-                if (name != addition->first)
-                    std::printf("%s problems: %s / BM_Sheet/Addition of this build, medians: "
-                                "%.2f×\n",
-                                count.c_str(), name.c_str(), median / addition->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,7 +96,8 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    KindsReporter reporter;
+    MedianRatioReporter reporter = MedianRatioReporter::everyOneAgainst(
+        "BM_Sheet/Addition", "/ BM_Sheet/Addition of this build");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -13,7 +13,8 @@
 
 // The console's table (plain when the output is not a terminal), then for
 // each set of arguments the ratio of the measured benchmark's median to its
-// floor's, measured side by side in the same run.
+// floor's, measured side by side in the same run: of one benchmark, or of
+// every other one.
 class MedianRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -22,6 +23,12 @@ public:
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular),
           m_measured(std::move(measured)), m_floor(std::move(floor)), m_what(std::move(what))
     {
+    }
+
+    // Every benchmark but the floor against it; `what` follows each name.
+    static MedianRatioReporter everyOneAgainst(std::string floor, std::string what)
+    {
+        return MedianRatioReporter({}, std::move(floor), std::move(what));
     }
 
     void ReportRuns(const std::vector<Run> &runs) override
@@ -36,11 +43,21 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (auto &[arguments, medians] : m_medians)
-            if (medians.count(m_measured) && medians.count(m_floor))
-                std::printf("%s%s%s, medians: %.2f×\n", arguments.c_str(),
-                            arguments.empty() ? "" : " ", m_what.c_str(),
-                            medians[m_measured] / medians[m_floor]);
+        for (auto &[arguments, medians] : m_medians) {
+            if (!medians.count(m_floor))
+                continue;
+            const char *space = arguments.empty() ? "" : " ";
+            if (!m_measured.empty()) {
+                if (medians.count(m_measured))
+                    std::printf("%s%s%s, medians: %.2f×\n", arguments.c_str(), space,
+                                m_what.c_str(), medians[m_measured] / medians[m_floor]);
+                continue;
+            }
+            for (const auto &[name, median] : medians)
+                if (name != m_floor)
+                    std::printf("%s%s%s %s, medians: %.2f×\n", arguments.c_str(), space,
+                                name.c_str(), m_what.c_str(), median / medians[m_floor]);
+        }
     }
 
 private:

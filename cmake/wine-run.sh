@@ -7,7 +7,8 @@
 # When the session's server ends before the program does (Wine 8.0's server
 # has crashed under load), the program, which would wait for it forever, and
 # the prefix's other programs are ended, and the test fails with exit status
-# 75 and a line that says so; as it does when it starts after such an end.
+# 75 and a line that says so; as it does when the program fails as the
+# server ends, and when it starts after such an end.
 session=$1
 shift
 # shellcheck source=/dev/null
@@ -18,7 +19,14 @@ server_ended() {
     echo "wine-run: Wine's server (process ${server:-none}) has ended: this test did not run to its end" >&2
     exit 75
 }
-[ -n "$server" ] && kill -0 "$server" 2>/dev/null || server_ended
+# Whether the server runs: neither gone nor ended and waiting for its parent,
+# which may be slow, to reap it.
+server_lives() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$server/status" 2>/dev/null)
+    [ -n "$server" ] && [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+server_lives || server_ended
 
 "$WINE" "$@" <&0 &
 program=$!
@@ -28,6 +36,13 @@ wait -n -p ended "$program" "$watcher"
 status=$?
 if [ "$ended" = "$program" ]; then
     kill "$watcher" 2>/dev/null
+    # A program whose server goes down ends with it, often before the
+    # watcher has seen the server go: a failure with the server gone is the
+    # server's end, not the program's.
+    if [ "$status" -ne 0 ] && ! server_lives; then
+        bash "$(dirname "$0")/wine-session.sh" "$session" stop wine_server
+        server_ended
+    fi
     exit $status
 fi
 kill -9 "$program" 2>/dev/null

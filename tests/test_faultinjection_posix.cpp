@@ -87,6 +87,26 @@ protected:
         }
     }
 
+    // drill1.tkm, also named other.tkm, as a save in place killed while it
+    // wrote over the file leaves it: its NAME~ of the old bytes beside it.
+    static void killASaveInPlace()
+    {
+        ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
+        ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
+        const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
+            FaultyFileSystem disk;
+            disk.inPlace = FileSystem::InPlace::OtherNames;
+            disk.before = [](FaultyFileSystem::Call call) {
+                if (call == FaultyFileSystem::Call::Overwrite)
+                    ::raise(SIGKILL);
+            };
+            SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
+            return "not killed";
+        });
+        ASSERT_EQ(killed.signal, SIGKILL);
+        ASSERT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), oldDrill);
+    }
+
     TempWorkDir workDir;
 };
 
@@ -464,20 +484,7 @@ TEST_F(PosixFaultTest, AnInterruptionWaitsUntilAFileWrittenOverInPlaceIsWhole)
 TEST_F(PosixFaultTest, ABackupStaysTrue)
 {
     // A save in place killed while it wrote over the file leaves its NAME~.
-    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
-    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
-    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
-        FaultyFileSystem disk;
-        disk.inPlace = FileSystem::InPlace::OtherNames;
-        disk.before = [](FaultyFileSystem::Call call) {
-            if (call == FaultyFileSystem::Call::Overwrite)
-                ::raise(SIGKILL);
-        };
-        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
-        return "not killed";
-    });
-    ASSERT_EQ(killed.signal, SIGKILL);
-    ASSERT_EQ(TempWorkDir::read(u"drill1.tkm~"_s), oldDrill);
+    ASSERT_NO_FATAL_FAILURE(killASaveInPlace());
 
     // The next save replaces it with its own, whole, and takes that away.
     const auto saveInPlace = [](const QByteArray &bytes) {
@@ -509,19 +516,7 @@ TEST_F(PosixFaultTest, AStaleBackupIsReplacedOnlyWhileItIsTheProgramsOwn)
     // A killed save in place left its NAME~, the program's own.  The moment
     // the next save looks at it, another program puts the teacher's own
     // copy under that name: whatever the save then does, that copy stays.
-    ASSERT_TRUE(TempWorkDir::write(u"drill1.tkm"_s, oldDrill));
-    ASSERT_EQ(::link("drill1.tkm", "other.tkm"), 0);
-    const ChildProcess::Result killed = ChildProcess::run([]() -> QByteArray {
-        FaultyFileSystem disk;
-        disk.inPlace = FileSystem::InPlace::OtherNames;
-        disk.before = [](FaultyFileSystem::Call call) {
-            if (call == FaultyFileSystem::Call::Overwrite)
-                ::raise(SIGKILL);
-        };
-        SafeFile::save(u"drill1.tkm"_s, "the new drill\r\n", disk);
-        return "not killed";
-    });
-    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killASaveInPlace());
     ASSERT_TRUE(TempWorkDir::write(u"copy.txt"_s, "the teacher's copy"));
 
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);

@@ -8,12 +8,11 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import jsQR from 'jsqr';
-import { fullWidth, launch, openPage, reportedCode, serve } from './harness.mjs';
+import { fullWidth, openPage, reportedCode, useBrowser } from './harness.mjs';
 
 const cli = process.env.TKM_CLI;
 
@@ -38,30 +37,18 @@ cases[2].seed = (1n << 53n) + 1n;
 // Every pair of difficulty 3, which the no-repeat option has to find.
 Object.assign(cases[3], { count: 36, difficulty: 3, distinct: true });
 
-let server;
-let browser;
-let folder;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  folder = mkdtempSync(join(tmpdir(), 'tkm-web-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
+const site = useBrowser({ folder: true });
 
 function nativeDrill({ seed, count, difficulty, distinct }) {
   const args = ['--seed', String(seed), ...(distinct ? ['--distinct'] : [])];
   args.push('drill', String(count), String(difficulty));
-  execFileSync(cli, args, { cwd: folder, stdio: 'pipe' });
-  return readFileSync(join(folder, 'drill.tkm'));
+  execFileSync(cli, args, { cwd: site.folder, stdio: 'pipe' });
+  return readFileSync(join(site.folder, 'drill.tkm'));
 }
 
 function nativeDrillOfCode(code) {
-  execFileSync(cli, ['--code', code, 'coded'], { cwd: folder, stdio: 'pipe' });
-  return readFileSync(join(folder, 'coded.tkm'));
+  execFileSync(cli, ['--code', code, 'coded'], { cwd: site.folder, stdio: 'pipe' });
+  return readFileSync(join(site.folder, 'coded.tkm'));
 }
 
 async function downloaded(page, button) {
@@ -70,14 +57,14 @@ async function downloaded(page, button) {
 }
 
 test('作成 and コードから作り直す download the command line\'s drills for 50 seeds and their codes', { skip: !cli && 'TKM_CLI is not set' }, async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await site.browser.newContext({ acceptDownloads: true });
   let page;
   for (const [i, drill] of cases.entries()) {
     // Chromium holds back an eleventh download in a row from one page
     // (a browser with a window asks first); two a case.
     if (i % 5 === 0) {
       await page?.close();
-      page = await openPage(context, server.url, '#make');
+      page = await openPage(context, site.server.url, '#make');
       await page.fill('#txtName', 'drill');
       await page.fill('#remake-name', 'coded');
     }
@@ -102,8 +89,8 @@ test('作成 and コードから作り直す download the command line\'s drills
 });
 
 test('作成 refuses what it cannot make and downloads nothing', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await openPage(context, server.url, '#make');
+  const context = await site.browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, site.server.url, '#make');
   let downloads = 0;
   page.on('download', () => ++downloads);
   const refusals = [
@@ -139,7 +126,7 @@ test('作成 refuses what it cannot make and downloads nothing', async () => {
 
   // The QR code of the link that opens this drill's 練習, as a camera reads it.
   const link = await page.getAttribute('#make-link', 'href');
-  assert.equal(link, `${server.url}#code=${await reportedCode(page)}`);
+  assert.equal(link, `${site.server.url}#code=${await reportedCode(page)}`);
   await page.locator('#make-qr').waitFor();
   const image = await page.$eval('#make-qr', async (img) => {
     await img.decode();

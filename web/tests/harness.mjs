@@ -6,9 +6,11 @@
 // TKM_CHROMIUM) driven by playwright-core, which downloads no browser.
 
 import { execFileSync } from 'node:child_process';
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const siteDir = resolve(process.env.TKM_SITE ?? 'build-web/site');
@@ -106,4 +108,21 @@ export async function reportedCode(page) {
   const code = status.match(/再作成コードは ([0-9A-Z-]+) です/);
   if (!code) throw new Error(`no code in: ${status}`);
   return code[1];
+}
+
+// A test file's server and browser, started before its tests and ended
+// after them, and, where it compares files, a folder of its own for them.
+export function useBrowser({ folder = false } = {}) {
+  const site = {};
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch();
+    if (folder) site.folder = mkdtempSync(join(tmpdir(), 'tkm-web-'));
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+    if (site.folder) rmSync(site.folder, { recursive: true, force: true });
+  });
+  return site;
 }

@@ -10,11 +10,10 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, openPage, problemsOf, reportedCode, serve } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, problemsOf, reportedCode, useBrowser } from './harness.mjs';
 
 const cli = process.env.TKM_CLI;
 
@@ -43,19 +42,7 @@ const codesPerVariant = 50;
 const difficulties = [9, 1, 2, 99, 16383, 20, 5, 3];
 const counts = [20, 1, 0, 100, 600, 7, 50, 36];
 
-let server;
-let browser;
-let folder;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  folder = mkdtempSync(join(tmpdir(), 'tkm-kinds-'));
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
+const site = useBrowser({ folder: true });
 
 function cliOptions({ kind, terms, signs, withZero }) {
   return ['--kind', kind, ...(terms ? ['--terms', String(terms)] : []), ...(signs ? ['--signs', signs] : []),
@@ -63,8 +50,8 @@ function cliOptions({ kind, terms, signs, withZero }) {
 }
 
 function native(args, name) {
-  execFileSync(cli, [...args], { cwd: folder, stdio: 'pipe' });
-  return readFileSync(join(folder, `${name}.tkm`));
+  execFileSync(cli, [...args], { cwd: site.folder, stdio: 'pipe' });
+  return readFileSync(join(site.folder, `${name}.tkm`));
 }
 
 // The 照合番号 on the foot of the first page of a PDF.
@@ -98,7 +85,7 @@ function pageFingerprints(page, codes) {
 }
 
 test(`作成 downloads the command line's drill of every kind and option for ${codesPerVariant} codes each, and the page's 照合番号 is the desktop's sheet's`, { skip: !cli && 'TKM_CLI is not set' }, async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await site.browser.newContext({ acceptDownloads: true });
   for (const variant of variants) {
     let page;
     const codes = [];
@@ -107,7 +94,7 @@ test(`作成 downloads the command line's drill of every kind and option for ${c
       // Chromium holds back an eleventh download in a row from one page.
       if (i % 10 === 0) {
         await page?.close();
-        page = await openPage(context, server.url, '#make');
+        page = await openPage(context, site.server.url, '#make');
         await page.fill('#txtName', 'drill');
         await choose(page, variant);
       }
@@ -137,7 +124,7 @@ test(`作成 downloads the command line's drill of every kind and option for ${c
         ...(drill.distinct ? ['--distinct'] : []), 'drill', String(drill.count), String(drill.difficulty)], 'drill');
       assert.ok(made.equals(expected), `作成 ${what}`);
       const code = await reportedCode(page);
-      const sheet = join(folder, 'coded.pdf');
+      const sheet = join(site.folder, 'coded.pdf');
       assert.ok(native(['--code', code, '--problems-pdf', sheet, 'coded'], 'coded').equals(expected), `--code ${code} ${what}`);
       codes.push(code);
       printed.push(printedFingerprint(sheet));
@@ -149,15 +136,15 @@ test(`作成 downloads the command line's drill of every kind and option for ${c
 });
 
 test('練習 of a code of each kind shows its title and questions as the drill program does, and takes its answers', { skip: !cli && 'TKM_CLI is not set' }, async () => {
-  const context = await browser.newContext();
+  const context = await site.browser.newContext();
   for (const [variant, sign] of [[{ kind: 'mul', terms: 3 }, '×'], [{ kind: 'div' }, '÷'], [{ kind: 'mixed' }, ''], [{ kind: 'plain', terms: 4 }, '']]) {
     native([...cliOptions(variant), '--seed', '11', 'k', '3', '9'], 'k');
-    const bytes = readFileSync(join(folder, 'k.tkm'));
+    const bytes = readFileSync(join(site.folder, 'k.tkm'));
     const { lines, problems } = problemsOf(bytes);
     // The code that the command line's sheet prints.
-    execFileSync(cli, [...cliOptions(variant), '--seed', '11', '--problems-pdf', 'k.pdf', 'k', '3', '9'], { cwd: folder, stdio: 'pipe' });
-    const code = execFileSync('pdftotext', [join(folder, 'k.pdf'), '-'], { encoding: 'utf8' }).match(/再作成コード\s+([0-9A-Z-]+)/)[1];
-    const page = await openPage(context, server.url, `#code=${code}`);
+    execFileSync(cli, [...cliOptions(variant), '--seed', '11', '--problems-pdf', 'k.pdf', 'k', '3', '9'], { cwd: site.folder, stdio: 'pipe' });
+    const code = execFileSync('pdftotext', [join(site.folder, 'k.pdf'), '-'], { encoding: 'utf8' }).match(/再作成コード\s+([0-9A-Z-]+)/)[1];
+    const page = await openPage(context, site.server.url, `#code=${code}`);
     await page.locator('#practice-intro').waitFor();
     assert.equal(await page.textContent('#practice-title'), lines[1], `${variant.kind}: the title`);
     await page.click('#practice-begin');
@@ -180,10 +167,10 @@ test('練習 of a code of each kind shows its title and questions as the drill p
 
 test('提示 of a code of 乗除 shows each question with × and ÷, and its answer', { skip: !cli && 'TKM_CLI is not set' }, async () => {
   native(['--kind', 'muldiv', '--seed', '5', '--problems-pdf', 'p.pdf', 'p', '4', '9'], 'p');
-  const { problems } = problemsOf(readFileSync(join(folder, 'p.tkm')));
-  const code = execFileSync('pdftotext', [join(folder, 'p.pdf'), '-'], { encoding: 'utf8' }).match(/再作成コード\s+([0-9A-Z-]+)/)[1];
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url, '#present');
+  const { problems } = problemsOf(readFileSync(join(site.folder, 'p.tkm')));
+  const code = execFileSync('pdftotext', [join(site.folder, 'p.pdf'), '-'], { encoding: 'utf8' }).match(/再作成コード\s+([0-9A-Z-]+)/)[1];
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url, '#present');
   await page.fill('#present-code', code);
   await page.press('#present-code', 'Enter');
   await page.locator('#present-stage').waitFor();
@@ -198,8 +185,8 @@ test('提示 of a code of 乗除 shows each question with × and ÷, and its ans
 });
 
 test('作成 offers each kind\'s options alone and refuses what the command line refuses', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await openPage(context, server.url, '#make');
+  const context = await site.browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, site.server.url, '#make');
   let downloads = 0;
   page.on('download', () => ++downloads);
   const offered = async () => ({

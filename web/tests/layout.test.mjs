@@ -9,8 +9,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, openPage, serve } from './harness.mjs';
+import { before, test } from 'node:test';
+import { openPage, useBrowser } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const screenshots = process.env.TKM_SCREENSHOTS ?? 'build-web/screenshots';
@@ -73,28 +73,19 @@ const states = [
   }],
 ];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useBrowser();
+before(() => mkdirSync(screenshots, { recursive: true }));
 
 for (const [screenName, screen] of Object.entries(screens)) {
   test(`every screen fits ${screenName} (${screen.width}×${screen.height}) and passes axe`, async () => {
-    const context = await browser.newContext({
+    const context = await site.browser.newContext({
       viewport: { width: screen.width, height: screen.height },
       hasTouch: screen.hasTouch,
       isMobile: screen.isMobile,
       acceptDownloads: true,
       bypassCSP: true, // for axe, which the page's own policy would not run
     });
-    const page = await openPage(context, server.url, '#practice');
+    const page = await openPage(context, site.server.url, '#practice');
     for (const [state, reach] of states) {
       await reach(page);
       await page.screenshot({ path: join(screenshots, `${screenName}-${state}.png`), fullPage: true });

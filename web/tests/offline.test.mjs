@@ -5,23 +5,14 @@
 // every file, the core included, and the manifest makes it installable.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, serve } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, useBrowser } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useBrowser();
 
 test('a reload with the network off still practises', async () => {
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url, '#practice');
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url, '#practice');
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     if (!navigator.serviceWorker.controller)
@@ -44,8 +35,8 @@ test('a reload with the network off still practises', async () => {
 });
 
 test('the manifest names the page in Japanese, with the icons an install needs', async () => {
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url);
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="manifest"]');
     const response = await fetch(link.href);

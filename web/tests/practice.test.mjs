@@ -7,24 +7,15 @@
 // problem missed, tried again; and nothing leaves the page meanwhile.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { fullWidth, launch, openPage, problemsOf, reportedCode, serve } from './harness.mjs';
+import { test } from 'node:test';
+import { fullWidth, openPage, problemsOf, reportedCode, useBrowser } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useBrowser();
 
 // The drill of seed 7, 3 problems, difficulty 9, from the page's own
 // download, and its code.
 async function expectedDrill(context) {
-  const page = await openPage(context, server.url, '#make');
+  const page = await openPage(context, site.server.url, '#make');
   await page.fill('#txtName', 'x');
   await page.fill('#Number', '3');
   await page.fill('#Nanido', '9');
@@ -89,10 +80,10 @@ const wrongAnswer = (answer) => String(Number(answer) + 1);
 
 for (const [name, driver] of Object.entries(drivers)) {
   test(`練習 by ${name}`, async () => {
-    const context = await browser.newContext({ acceptDownloads: true, hasTouch: name === 'clicks' });
+    const context = await site.browser.newContext({ acceptDownloads: true, hasTouch: name === 'clicks' });
     const drill = await expectedDrill(context);
     const { lines, problems } = drill;
-    const page = await openPage(context, server.url, '#practice');
+    const page = await openPage(context, site.server.url, '#practice');
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
 
@@ -150,9 +141,9 @@ for (const [name, driver] of Object.entries(drivers)) {
 }
 
 test('a link with #code= opens that drill\'s 練習', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await site.browser.newContext({ acceptDownloads: true });
   const { lines, problems, code } = await expectedDrill(context);
-  const page = await openPage(context, server.url, `#code=${code}`);
+  const page = await openPage(context, site.server.url, `#code=${code}`);
   await page.locator('#practice-intro').waitFor();
   assert.equal(await page.textContent('#practice-title'), lines[1]);
   await page.click('#practice-begin');
@@ -162,8 +153,8 @@ test('a link with #code= opens that drill\'s 練習', async () => {
 });
 
 test('on the opening screen a key on the menu is the menu\'s', async () => {
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url, '#practice');
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url, '#practice');
   await page.click('#practice-by-number summary');
   await page.fill('#practice-seed', '1');
   await page.press('#practice-seed', 'Enter');
@@ -177,8 +168,8 @@ test('on the opening screen a key on the menu is the menu\'s', async () => {
 });
 
 test('練習 refuses a drill it cannot make, and says where', async () => {
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url, '#practice');
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url, '#practice');
   for (const [code, says] of [
     ['', '再作成コードを入れてください。'],
     ['8000-0180-09', '短すぎます'],

@@ -5,19 +5,10 @@
 // next question, ← goes back; the buttons do the same for a pointer.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launch, openPage, serve } from './harness.mjs';
+import { test } from 'node:test';
+import { openPage, useBrowser } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = useBrowser();
 
 async function shown(page) {
   return {
@@ -28,8 +19,8 @@ async function shown(page) {
 }
 
 test('提示 by keys and by buttons', async () => {
-  const context = await browser.newContext();
-  const page = await openPage(context, server.url, '#present');
+  const context = await site.browser.newContext();
+  const page = await openPage(context, site.server.url, '#present');
   await page.click('#present-by-number summary');
   await page.fill('#present-seed', '7');
   await page.fill('#present-count', '2');
@@ -37,8 +28,8 @@ test('提示 by keys and by buttons', async () => {
   await page.press('#present-difficulty', 'Enter');
   await page.locator('#present-stage').waitFor();
   // The same problems as 練習 of the same drill.
-  const other = await browser.newContext();
-  const practice = await openPage(other, server.url, '#practice');
+  const other = await site.browser.newContext();
+  const practice = await openPage(other, site.server.url, '#practice');
   await practice.click('#practice-by-number summary');
   await practice.fill('#practice-seed', '7');
   await practice.fill('#practice-count', '2');

@@ -10,12 +10,11 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { launch, openPage, serve } from './harness.mjs';
+import { openPage, useBrowser } from './harness.mjs';
 
 const cli = process.env.TKM_CLI;
 const screenshots = process.env.TKM_SCREENSHOTS ?? 'build-web/screenshots';
@@ -24,20 +23,7 @@ const screenshots = process.env.TKM_SCREENSHOTS ?? 'build-web/screenshots';
 // inch; what is left is the rounding of positions.
 const tolerance = 0.1;
 
-let server;
-let browser;
-let folder;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-  folder = mkdtempSync(join(tmpdir(), 'tkm-sheets-'));
-  mkdirSync(screenshots, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
+const site = useBrowser({ folder: true });
 
 // The words of each page of a PDF, with their boxes, as pdftotext finds them.
 function pagesOf(pdf) {
@@ -109,8 +95,8 @@ const cases = [
 ];
 
 test('作成\'s sheets and keys have the desktop\'s pages and words in its places', { skip: !cli && 'TKM_CLI is not set' }, async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await openPage(context, server.url, '#make');
+  const context = await site.browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, site.server.url, '#make');
   const fetched = [];
   page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
   for (const [i, drill] of cases.entries()) {
@@ -125,19 +111,19 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
     const answers = await downloaded(page, '#make-answers-pdf');
     assert.equal(problems.name, `${name}-問題.pdf`);
     assert.equal(answers.name, `${name}-解答.pdf`);
-    writeFileSync(join(folder, 'page-problems.pdf'), problems.bytes);
-    writeFileSync(join(folder, 'page-answers.pdf'), answers.bytes);
+    writeFileSync(join(site.folder, 'page-problems.pdf'), problems.bytes);
+    writeFileSync(join(site.folder, 'page-answers.pdf'), answers.bytes);
 
     execFileSync(cli, ['--kind', drill.kind ?? 'add', ...(drill.terms ? ['--terms', String(drill.terms)] : []),
       '--seed', String(drill.seed), '--paper', drill.paper, '--per-page', String(drill.perPage),
       ...(drill.compact ? ['--compact-key'] : []),
       '--problems-pdf', 'problems.pdf', '--answers-pdf', 'answers.pdf', name, String(drill.count), String(drill.difficulty)],
-    { cwd: folder, stdio: 'pipe' });
-    assert.deepEqual(made.bytes, readFileSync(join(folder, `${name}.tkm`)));
+    { cwd: site.folder, stdio: 'pipe' });
+    assert.deepEqual(made.bytes, readFileSync(join(site.folder, `${name}.tkm`)));
     const code = (await page.textContent('#make-status')).match(/再作成コードは ([0-9A-Z-]+) です/)[1];
     for (const part of ['problems', 'answers']) {
-      const ours = join(folder, `page-${part}.pdf`);
-      const theirs = join(folder, `${part}.pdf`);
+      const ours = join(site.folder, `page-${part}.pdf`);
+      const theirs = join(site.folder, `${part}.pdf`);
       assert.deepEqual(pageSize(ours), pageSize(theirs), `${name} ${part}: paper`);
       const ourPages = pagesOf(ours);
       const theirPages = pagesOf(theirs);
@@ -163,8 +149,8 @@ test('作成\'s sheets and keys have the desktop\'s pages and words in its place
 });
 
 test('a class set downloads as one zip of the command line\'s --versions drills, with each one\'s code', { skip: !cli && 'TKM_CLI is not set' }, async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await openPage(context, server.url, '#make');
+  const context = await site.browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, site.server.url, '#make');
   let downloads = 0;
   page.on('download', () => ++downloads);
   // A number of drills past the set's largest is refused, and nothing made.
@@ -182,7 +168,7 @@ test('a class set downloads as one zip of the command line\'s --versions drills,
   assert.equal(zip.name, '1組.zip');
   const files = unzipSync(zip.bytes);
 
-  const native = join(folder, 'set');
+  const native = join(site.folder, 'set');
   mkdirSync(native);
   execFileSync(cli, ['--seed', String(seed), '--versions', '12', '--problems-pdf', 'set.pdf', '1組', '30', '12'], { cwd: native, stdio: 'pipe' });
   const names = readdirSync(native).filter((file) => file.endsWith('.tkm')).sort();
@@ -194,20 +180,20 @@ test('a class set downloads as one zip of the command line\'s --versions drills,
   const rows = await page.$$eval('#make-set tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
   assert.equal(rows.length, 12);
   for (const [file, code] of [rows[0], rows[11]]) {
-    execFileSync(cli, ['--code', code, 'again'], { cwd: folder, stdio: 'pipe' });
-    assert.deepEqual(readFileSync(join(folder, 'again.tkm')), readFileSync(join(native, file)), file);
+    execFileSync(cli, ['--code', code, 'again'], { cwd: site.folder, stdio: 'pipe' });
+    assert.deepEqual(readFileSync(join(site.folder, 'again.tkm')), readFileSync(join(native, file)), file);
   }
   // The set's sheets in one PDF, as the desktop's.
   const sheets = await downloaded(page, '#make-problems-pdf');
   assert.equal(sheets.name, '1組-問題.pdf');
-  writeFileSync(join(folder, 'page-set.pdf'), sheets.bytes);
-  assertSameWords(pagesOf(join(folder, 'page-set.pdf')), pagesOf(join(native, 'set.pdf')), 'the set\'s sheets');
+  writeFileSync(join(site.folder, 'page-set.pdf'), sheets.bytes);
+  assertSameWords(pagesOf(join(site.folder, 'page-set.pdf')), pagesOf(join(native, 'set.pdf')), 'the set\'s sheets');
   await context.close();
 });
 
 test('a PDF that cannot be made says why in Japanese and downloads nothing; once made, they are made offline', async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  const page = await openPage(context, server.url, '#make');
+  const context = await site.browser.newContext({ acceptDownloads: true });
+  const page = await openPage(context, site.server.url, '#make');
   let downloads = 0;
   page.on('download', () => ++downloads);
   const refusal = async () => {
@@ -230,7 +216,7 @@ test('a PDF that cannot be made says why in Japanese and downloads nothing; once
   await page.waitForFunction(async () =>
     (await Promise.all(['./ipag.ttf', './pdf-lib.js', './fontkit.js'].map((file) => caches.match(file)))).every(Boolean));
   await context.setOffline(true);
-  const offline = await openPage(context, server.url, '#make');
+  const offline = await openPage(context, site.server.url, '#make');
   await offline.fill('#txtName', '加法');
   await offline.fill('#Number', '20');
   await offline.fill('#Nanido', '9');
