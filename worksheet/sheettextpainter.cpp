@@ -72,6 +72,11 @@ void SheetTextPainter::endRun()
     m_inRun = false;
 }
 
+void SheetTextPainter::forgetLayouts()
+{
+    m_laidOut.clear();
+}
+
 // The table of one size, from one layout of all its characters; none where
 // the device's layout gives them other than one glyph each of one font.
 const std::optional<SheetTextPainter::GlyphTable> &SheetTextPainter::table(double points)

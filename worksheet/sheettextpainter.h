@@ -50,6 +50,11 @@ public:
     // Draws what a run holds so far, before the pen changes.
     void flush();
 
+    // Lets go of the layouts kept, as the next drill's head and foot have
+    // texts of their own: what is kept stays that of one drill, however
+    // many a class set has.
+    void forgetLayouts();
+
 private:
     struct GlyphTable
     {

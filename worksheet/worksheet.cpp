@@ -308,6 +308,10 @@ public:
 
     void paint(const PlannedPage &page)
     {
+        if (page.drill != m_drill) {
+            m_texts.forgetLayouts();
+            m_drill = page.drill;
+        }
         const SheetDrill &drill = m.drill(page.drill);
         const SheetGeometry geometry = m.geometry(page.drill, m_size, m_options);
         const bool key = page.kind != PageKind::Sheet;
@@ -611,6 +615,7 @@ private:
     const double m_yUnit;
     const QSizeF m_size; // of the paint rectangle, in points
     SheetTextPainter m_texts;
+    int m_drill = -1; // whose pages are being painted
     std::map<double, QFont> m_fonts;
     std::map<int, QString> m_described;
     std::map<DrillKind, QString> m_hints;

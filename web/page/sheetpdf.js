@@ -266,25 +266,23 @@ function addPages(pdfLib, document, font, metrics, colours, sheet, perPage, form
   }
 }
 
-// Each text's glyphs as the hex string a PDF shows, encoded once for the
-// document (its glyphs go into the subset then).  A text of the problems'
-// characters (ASCII, × and ÷), which the face neither substitutes nor
-// shapes, is its characters' glyphs one after another, each encoded once:
-// encoding a whole text lays it out again, and a sheet has thousands of
-// distinct questions.
+// Each text's glyphs as the hex string a PDF shows (its glyphs go into the
+// subset as it is encoded).  A text of the problems' characters (ASCII, ×
+// and ÷), which the face neither substitutes nor shapes, is its characters'
+// glyphs one after another, each encoded once: encoding a whole text lays
+// it out again, and a sheet has thousands of distinct questions.  Other
+// texts, the head's and foot's, are encoded once for the document.
 const problemCharacters = /^[\x20-\x7e×÷]*$/;
 
 class FaceEncoding {
   constructor(pdfLib, font) {
     this.lib = pdfLib;
     this.font = font;
-    this.texts = new Map();
+    this.texts = new Map(); // the other texts, encoded
     this.glyphs = new Map(); // a character's glyph, as hex digits
   }
 
   hexOf(string) {
-    let hex = this.texts.get(string);
-    if (hex) return hex;
     if (problemCharacters.test(string)) {
       let digits = '';
       for (const character of string) {
@@ -295,11 +293,13 @@ class FaceEncoding {
         }
         digits += glyph;
       }
-      hex = this.lib.PDFHexString.of(digits);
-    } else {
-      hex = this.font.encodeText(string);
+      return this.lib.PDFHexString.of(digits);
     }
-    this.texts.set(string, hex);
+    let hex = this.texts.get(string);
+    if (!hex) {
+      hex = this.font.encodeText(string);
+      this.texts.set(string, hex);
+    }
     return hex;
   }
 }
